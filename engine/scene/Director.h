@@ -1,0 +1,129 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Renderer.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Scene;
+class Scheduler;
+class TransitionScene;
+
+/// Runs the frame loop and owns the running scene, the scheduler, the action manager and the
+/// event dispatcher.
+///
+/// One step, in this order:
+///   1. apply a pending scene change with its life-cycle calls (a finished transition swaps in
+///      its incoming scene here too);
+///   2. run the functions posted to the main thread, in FIFO order (those posted meanwhile wait);
+///   3. per-frame updates, then keyed timers, then actions;
+///   4. visit the running scene (lazy layouts run here, headless too) into the draw list;
+///   5. drain the autorelease pool.
+/// Scene changes asked for anywhere (a callback, a touch) therefore happen at the next step.
+class Director {
+public:
+    static constexpr float kDefaultDpi = 160.0f;
+
+    /// The director, created on first use.
+    static Director* shared();
+    /// The director if one exists, else nullptr (never creates one).
+    static Director* current();
+    /// Throws the director away with its scenes and services and starts a fresh one (tests).
+    static void resetForTest();
+
+    /// One frame of dt seconds. A stepped clock is advanced by dt first.
+    void step(float dt);
+    /// Runs `steps` frames of dt each.
+    void stepFrames(int steps, float dt);
+    /// Thread-safe: fn runs on the main thread at the next step, never inside this call.
+    void postToMain(std::function<void()> fn);
+
+    void runWithScene(Scene* scene);
+    /// Deferred to the next step. A TransitionScene runs as a transition from the running scene.
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+
+    /// The running scene; while a transition runs, the transition itself.
+    [[nodiscard]] Scene* getRunningScene() const;
+    [[nodiscard]] bool isInTransition() const;
+    /// True when a scene change waits for the next step.
+    [[nodiscard]] bool hasPendingSceneChange() const { return m_pending.kind != PendingKind::None; }
+
+    [[nodiscard]] Scheduler* getScheduler() const { return m_scheduler.get(); }
+    [[nodiscard]] ActionManager* getActionManager() const { return m_actionManager.get(); }
+    [[nodiscard]] EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
+    [[nodiscard]] const Renderer& getRenderer() const { return m_renderer; }
+
+    [[nodiscard]] GLView* getOpenGLView() const { return m_glView; }
+    void setOpenGLView(GLView* view);
+    /// The design size under "show all"; without a GL view, the headless size (750 x 1334 by default).
+    [[nodiscard]] Size getVisibleSize() const;
+    [[nodiscard]] Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    [[nodiscard]] Size getWinSize() const { return getVisibleSize(); }
+    void setHeadlessVisibleSize(const Size& size) { m_headlessVisibleSize = size; }
+    /// Pixels per design unit; 1 when there is no GL view yet.
+    [[nodiscard]] float getScaleX() const;
+    [[nodiscard]] float getScaleY() const;
+    [[nodiscard]] float getDpi() const { return m_dpi; }
+    void setDpi(float dpi) { m_dpi = dpi > 0.0f ? dpi : kDefaultDpi; }
+
+    /// While stopped (app in the background), steps do nothing but move a stepped clock.
+    void stopAnimation() { m_animationStopped = true; }
+    void startAnimation() { m_animationStopped = false; }
+    [[nodiscard]] bool isAnimationStopped() const { return m_animationStopped; }
+
+    /// Asks the main loop to end; the end hooks (the key-value store's flush) run first.
+    void end();
+    [[nodiscard]] bool isEndRequested() const { return m_endRequested; }
+    void addEndHook(std::function<void()> hook) { m_endHooks.push_back(std::move(hook)); }
+
+    [[nodiscard]] std::uint64_t getTotalFrames() const { return m_totalFrames; }
+
+    ~Director();
+
+private:
+    enum class PendingKind { None, Replace, Push, Pop };
+    struct Pending {
+        PendingKind kind = PendingKind::None;
+        Scene* scene = nullptr;  // retained
+    };
+
+    Director();
+    void setPending(PendingKind kind, Scene* scene);
+    void applyPendingSceneChange();
+    void finishTransition(TransitionScene* transition);
+    void exitScene(Scene* scene, bool cleanup);
+    void drainPosted();
+
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<EventDispatcher> m_eventDispatcher;
+    Renderer m_renderer;
+
+    std::vector<Scene*> m_sceneStack;  // retained; the back is running
+    Pending m_pending;
+    float m_transitionElapsed = 0.0f;
+
+    std::mutex m_postedMutex;
+    std::vector<std::function<void()>> m_posted;
+
+    GLView* m_glView = nullptr;  // retained
+    Size m_headlessVisibleSize{750.0f, 1334.0f};
+    float m_dpi = kDefaultDpi;
+    bool m_animationStopped = false;
+    bool m_endRequested = false;
+    std::vector<std::function<void()>> m_endHooks;
+    std::uint64_t m_totalFrames = 0;
+};
+
+}  // namespace engine

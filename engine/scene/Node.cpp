@@ -1,0 +1,519 @@
+#include "engine/scene/Node.h"
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+std::uint64_t g_arrivalCounter = 0;
+
+}  // namespace
+
+Node* Node::create() {
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;  // count is still 1 and it never entered the pool
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Whatever was started on this node dies with it, so nothing in the engine dangles.
+    if (Director* director = Director::current()) {
+        director->getActionManager()->removeAllActionsFromTarget(this);
+        director->getScheduler()->unscheduleAllForTarget(this);
+        director->getEventDispatcher()->removeEventListenersForTarget(this);
+    }
+    std::vector<Node*> children;
+    children.swap(m_children);
+    for (Node* child : children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+bool Node::init() {
+    return true;
+}
+
+Scheduler* Node::getScheduler() const {
+    return Director::shared()->getScheduler();
+}
+
+ActionManager* Node::getActionManager() const {
+    return Director::shared()->getActionManager();
+}
+
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::shared()->getEventDispatcher();
+}
+
+// ---------------------------------------------------------------- children
+
+void Node::addChild(Node* child) {
+    ENGINE_CHECK(child, "Node", "addChild: child is null");
+    addChild(child, child->m_localZOrder, child->m_name);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    ENGINE_CHECK(child, "Node", "addChild: child is null");
+    addChild(child, localZOrder, child->m_name);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    ENGINE_CHECK(child, "Node", "addChild: child is null");
+    addChildHelper(child, localZOrder, tag, std::string(), true);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    ENGINE_CHECK(child, "Node", "addChild: child is null");
+    addChildHelper(child, localZOrder, kInvalidTag, name, false);
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+    ENGINE_CHECK(child, "Node", "addChild: child is null");
+    ENGINE_CHECK(child->m_parent == nullptr, "Node", "addChild: child already has a parent");
+    ENGINE_CHECK(child != this, "Node", "addChild: a node cannot be its own child");
+    for (const Node* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent) {
+        ENGINE_CHECK(ancestor != child, "Node", "addChild: child is an ancestor");
+    }
+    child->retain();
+    m_children.push_back(child);
+    child->m_parent = this;
+    child->m_localZOrder = localZOrder;
+    child->m_orderOfArrival = ++g_arrivalCounter;
+    if (setTag) {
+        child->m_tag = tag;
+    } else {
+        child->m_name = name;
+    }
+    child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
+    child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::WHITE);
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+    // Keep the child alive through its exit callbacks, which may drop the last other reference.
+    RefPtr<Node> keep(child);
+    if (m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // The exit hooks may have changed the list; find the child again.
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    (void)index;
+    m_children.erase(it);
+    child->m_parent = nullptr;
+    child->updateDisplayedOpacity(255);
+    child->updateDisplayedColor(Color3B::WHITE);
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    detachChild(child, static_cast<std::size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> children = m_children;
+    for (Node* child : children) {
+        child->retain();
+    }
+    for (Node* child : children) {
+        if (child->m_parent == this) removeChild(child, cleanup);
+        child->release();
+    }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+std::vector<Node*> Node::getSortedChildren() const {
+    std::vector<Node*> sorted = m_children;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Node* a, const Node* b) { return a->m_localZOrder < b->m_localZOrder; });
+    return sorted;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : m_children) {
+        if (child->m_tag == tag) return child;
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : m_children) {
+        if (child->m_name == name) return child;
+    }
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* node = this;
+    while (node->m_parent) node = node->m_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(node));
+}
+
+// ---------------------------------------------------------------- geometry
+
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+}
+
+void Node::applyPosition(const Vec2& position) {
+    m_position = position;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchorPoint = anchor;
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    const Size& size = getContentSize();
+    return {m_anchorPoint.x * size.width, m_anchorPoint.y * size.height};
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchorPointForPosition = ignore;
+}
+
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+}
+
+const Size& Node::getContentSize() const {
+    return m_contentSize;
+}
+
+void Node::setScale(float scale) {
+    m_scaleX = scale;
+    m_scaleY = scale;
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+}
+
+void Node::setScaleX(float scaleX) {
+    m_scaleX = scaleX;
+}
+
+void Node::setScaleY(float scaleY) {
+    m_scaleY = scaleY;
+}
+
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+}
+
+void Node::setVisible(bool visible) {
+    m_visible = visible;
+}
+
+void Node::setLocalZOrder(int z) {
+    m_localZOrder = z;
+}
+
+void Node::setGlobalZOrder(float z) {
+    m_globalZOrder = z;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    // parent <- translate(position) * rotate(clockwise) * scale * translate(-anchor)
+    const Vec2 anchor = m_ignoreAnchorPointForPosition ? Vec2::ZERO : getAnchorPointInPoints();
+    const double radians = static_cast<double>(m_rotation) * std::numbers::pi / 180.0;
+    const auto cosine = static_cast<float>(std::cos(radians));
+    const auto sine = static_cast<float>(std::sin(radians));
+    AffineTransform t;
+    t.a = cosine * m_scaleX;
+    t.b = -sine * m_scaleX;
+    t.c = sine * m_scaleY;
+    t.d = cosine * m_scaleY;
+    t.tx = m_position.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = m_position.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    const Size& size = getContentSize();
+    return getNodeToParentTransform().applyToRect(Rect(0, 0, size.width, size.height));
+}
+
+// ---------------------------------------------------------------- opacity and colour
+
+void Node::setOpacity(std::uint8_t opacity) {
+    m_realOpacity = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::updateCascadeOpacity() {
+    std::uint8_t parentOpacity = 255;
+    if (m_parent && m_parent->isCascadeOpacityEnabled()) parentOpacity = m_parent->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
+    m_displayedOpacity = static_cast<std::uint8_t>(static_cast<unsigned>(m_realOpacity) * parentOpacity / 255u);
+    if (m_cascadeOpacity) {
+        for (Node* child : m_children) child->updateDisplayedOpacity(m_displayedOpacity);
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (m_cascadeOpacity == enabled) return;
+    m_cascadeOpacity = enabled;
+    for (Node* child : m_children) child->updateDisplayedOpacity(enabled ? m_displayedOpacity : 255);
+}
+
+void Node::setColor(const Color3B& color) {
+    m_realColor = color;
+    updateCascadeColor();
+}
+
+void Node::updateCascadeColor() {
+    Color3B parentColor = Color3B::WHITE;
+    if (m_parent && m_parent->isCascadeColorEnabled()) parentColor = m_parent->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    m_displayedColor.r = static_cast<std::uint8_t>(m_realColor.r * parentColor.r / 255);
+    m_displayedColor.g = static_cast<std::uint8_t>(m_realColor.g * parentColor.g / 255);
+    m_displayedColor.b = static_cast<std::uint8_t>(m_realColor.b * parentColor.b / 255);
+    if (m_cascadeColor) {
+        for (Node* child : m_children) child->updateDisplayedColor(m_displayedColor);
+    }
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (m_cascadeColor == enabled) return;
+    m_cascadeColor = enabled;
+    for (Node* child : m_children) child->updateDisplayedColor(enabled ? m_displayedColor : Color3B::WHITE);
+}
+
+// ---------------------------------------------------------------- actions
+
+Action* Node::runAction(Action* action) {
+    ENGINE_CHECK(action, "Node", "runAction: action is null", nullptr);
+    getActionManager()->addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    getActionManager()->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// ---------------------------------------------------------------- timers
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    getScheduler()->schedule(std::move(callback), this, 0.0f, 0, delay, !m_running, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    getScheduler()->schedule(std::move(callback), this, interval, Scheduler::kRepeatForever, 0.0f, !m_running, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !m_running, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler()->isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
+
+void Node::scheduleUpdate() {
+    getScheduler()->scheduleUpdate(this, 0, !m_running);
+}
+
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
+
+void Node::update(float /*dt*/) {}
+
+// ---------------------------------------------------------------- life cycle
+
+void Node::onEnter() {
+    m_running = true;
+    resume();
+    if (m_onEnterCallback) m_onEnterCallback();
+    std::vector<Node*> children = m_children;
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->m_parent == this && !child->m_running) child->onEnter();
+        child->release();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    std::vector<Node*> children = m_children;
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->m_parent == this) child->onEnterTransitionDidFinish();
+        child->release();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<Node*> children = m_children;
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->m_parent == this) child->onExitTransitionDidStart();
+        child->release();
+    }
+}
+
+void Node::onExit() {
+    if (m_onExitCallback) {
+        // Copy: the callback may replace itself.
+        auto callback = m_onExitCallback;
+        callback();
+    }
+    pause();
+    m_running = false;
+    std::vector<Node*> children = m_children;
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        if (child->m_parent == this && child->m_running) child->onExit();
+        child->release();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    std::vector<Node*> children = m_children;
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        child->cleanup();
+        child->release();
+    }
+}
+
+void Node::pause() {
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
+    getEventDispatcher()->pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+    getScheduler()->resumeTarget(this);
+    getActionManager()->resumeTarget(this);
+    getEventDispatcher()->resumeEventListenersForTarget(this);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t parentFlags) {
+    if (!m_visible) return;
+    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    std::vector<Node*> sorted = getSortedChildren();
+    std::size_t i = 0;
+    for (; i < sorted.size() && sorted[i]->m_localZOrder < 0; ++i) sorted[i]->visit(renderer, transform, parentFlags);
+    draw(renderer, transform, parentFlags);
+    for (; i < sorted.size(); ++i) sorted[i]->visit(renderer, transform, parentFlags);
+}
+
+void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*transform*/, std::uint32_t /*flags*/) {}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/// Every test gets a fresh director, a stepped clock (starting 2026-01-15 12:00:00 UTC), a seeded
+/// random engine, a fresh writable directory and a log capture. Misuse checks are recorded, not fatal.
+class EngineTest : public ::testing::Test {
+public:
+    static constexpr double kStartWallTime = 1768478400.0;  // 2026-01-15T12:00:00Z
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    engine::Director* director() { return engine::Director::shared(); }
+    /// A running scene, entered at the first step of SetUp.
+    engine::Scene* scene() { return m_scene; }
+    void step(float dt = kFrame) { director()->step(dt); }
+    void stepFrames(int frames, float dt = kFrame) { director()->stepFrames(frames, dt); }
+    /// Steps until `seconds` have passed, in frames of dt.
+    void advance(float seconds, float dt = kFrame);
+
+    [[nodiscard]] const std::filesystem::path& writableDir() const { return m_writableDir; }
+    LogCapture& logs() { return *m_logs; }
+    /// Messages of failed ENGINE_CHECKs during this test.
+    [[nodiscard]] const std::vector<std::string>& checkFailures() const { return m_checkFailures; }
+
+private:
+    std::unique_ptr<LogCapture> m_logs;
+    std::filesystem::path m_writableDir;
+    engine::Scene* m_scene = nullptr;  // retained
+    std::vector<std::string> m_checkFailures;
+};
+
+}  // namespace testing_support
