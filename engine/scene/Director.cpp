@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/ResetHooks.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
@@ -31,6 +32,7 @@ void Director::resetForTest() {
     delete g_director;
     g_director = nullptr;
     AutoreleasePool::shared()->clear();
+    runResetHooks();
     shared();
 }
 

@@ -37,7 +37,8 @@ public:
     static Director* shared();
     /// The director if one exists, else nullptr (never creates one).
     static Director* current();
-    /// Throws the director away with its scenes and services and starts a fresh one (tests).
+    /// Throws the director away with its scenes and services, runs the singletons' reset hooks and
+    /// starts a fresh director (tests).
     static void resetForTest();
 
     /// One frame of dt seconds. A stepped clock is advanced by dt first.
