@@ -156,3 +156,22 @@ TEST_F(SchedulerTest, PerFrameUpdateRunsBeforeTimers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, CallbackThatRemovesItsOwnNodeFinishesSafely) {
+    Node* doomed = Node::create();
+    scene()->addChild(doomed);
+    std::string seenName;
+    doomed->setName("doomed");
+    doomed->scheduleOnce(
+        [doomed, &seenName](float) {
+            doomed->removeFromParent();  // the scene held the only other reference
+            seenName = doomed->getName();
+        },
+        0.0f, "unmute_click");
+    step();
+    EXPECT_EQ(seenName, "doomed");
+}
+
+}  // namespace
