@@ -56,7 +56,9 @@ public:
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
 
+    /// Called by the node as it leaves the stage or is paused; only its own listeners unless recursive.
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    /// Called by the node as it enters the stage or is resumed; only its own listeners unless recursive.
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
 
     /// Synchronous: every listener of that name has run when this returns. userData lives for the call.

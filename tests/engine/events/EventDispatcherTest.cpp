@@ -373,6 +373,9 @@ TEST_F(EventDispatcherTest, TouchesAndKeysWaitOutATransitionButCustomEventsDoNot
     engine::Scene* incoming = engine::Scene::create();
     listenTouch(incoming, "new");
     listenKeys(incoming, "new");
+    // The incoming scene is already running during the transition, so its custom listeners hear.
+    auto* incomingCustom = EventListenerCustom::create("ImageSaveEvent", [&custom](EventCustom*) { custom += 10; });
+    dispatcher()->addEventListenerWithSceneGraphPriority(incomingCustom, incoming);
     auto* transition = engine::TransitionScene::create(1.0f, incoming);
     director()->replaceScene(transition);
     step();
@@ -386,7 +389,7 @@ TEST_F(EventDispatcherTest, TouchesAndKeysWaitOutATransitionButCustomEventsDoNot
     dispatcher()->injectKeyReleased(KeyCode::Back);
     dispatcher()->dispatchCustomEvent("ImageSaveEvent");
     EXPECT_THAT(takeCalls(), IsEmpty());
-    EXPECT_EQ(custom, 1);
+    EXPECT_EQ(custom, 11);
 
     transition->finish();
     step();
