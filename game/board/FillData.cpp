@@ -74,9 +74,9 @@ bool FillData::canPlaceShape(int x, int y, const ShapeData& piece) const {
 bool FillData::canPlaceShape(const ShapeData& piece) const {
     const int width = piece.getWidth();
     const int height = piece.getHeight();
-    // A grid with no columns passes the bounds test at (0, 0) and has no block to collide.
-    if (width <= 0) return true;
     if (width > 10 || height > 10) return false;
+    // Without blocks only the bounds matter, and (0, 0) is the most lenient position for them.
+    if (piece.getBlockOffsets().empty() || width <= 0 || height <= 0) return canPlaceShape(0, 0, piece);
     // Every anchor at once: an anchor survives when each of the piece's blocks, offset from it, is free.
     const BoardBits free = ~m_fillBits;
     BoardBits candidates = anchors().masks[width][height];

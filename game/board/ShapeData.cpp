@@ -64,8 +64,8 @@ bool ShapeData::isRotated() const {
 }
 
 bool ShapeData::checkIfCanRotate() const {
-    if (m_width != m_height) return true;
     if (m_cells.empty()) return false;
+    if (m_width != m_height) return true;
     return !isQuarterTurnInvariant(m_cells, m_width, m_height);
 }
 
