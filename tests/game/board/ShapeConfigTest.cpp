@@ -50,19 +50,21 @@ TEST_F(ShapeConfigTest, ShippedCatalogueIsSound) {
 
 TEST_F(ShapeConfigTest, ReadsEveryPartOfTheDocument) {
     config()->loadFromText(R"({
-        "shapes": [{"cells": "10-11-01", "group": 3}, {"cells": "1", "group": 1.9}, {"group": 4}, 7],
+        "shapes": [{"cells": "10-11-01", "group": 3}, {"cells": "1", "group": 1.9}, {"group": 4}, 7, {"cells": "11"}],
         "groups": {"3": [{"x": 0.5, "y": 0.1, "z": 9}, {"x": 7, "y": 7, "z": 7}], "1": [{"x": 2}]},
         "rule1": {"x": 30, "y": -2.5},
         "rule2": {"x": 1, "y": 2},
         "extra": true
     })");
     const auto& shapes = config()->getShapes();
-    ASSERT_EQ(shapes.size(), 4u);
+    ASSERT_EQ(shapes.size(), 5u);
     EXPECT_EQ(shapes[0].cells, "10-11-01");
     EXPECT_EQ(shapes[0].group, 3);
     EXPECT_EQ(shapes[1].group, 1);
     EXPECT_EQ(shapes[2].cells, "");
     EXPECT_EQ(shapes[3].group, 0);
+    EXPECT_EQ(shapes[4].cells, "11");
+    EXPECT_EQ(shapes[4].group, 0);  // no "group": group 0
     const auto& curves = config()->getGroupConfig(3);
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_FLOAT_EQ(curves.front().x, 0.5f);

@@ -90,7 +90,8 @@ std::string comboCatalogue(const std::vector<std::pair<std::string, int>>& entri
 
 TEST_F(ShapeGeneratorTest, WeightsFollowTheGroupCurves) {
     useCatalogue(R"({"groups": {"1": [{"x": 1, "y": 0.1}], "2": [{"x": 0.5, "y": -1}], "3": [],
-                                "4": [{"x": 0, "y": 0}], "5": [{"x": -2, "y": 0.01}], "6": [{"x": 1e30, "y": 1}]}})");
+                                "4": [{"x": 0, "y": 0}], "5": [{"x": -2, "y": 0.01}], "6": [{"x": 1e30, "y": 1}],
+                                "8": [{"x": 1.5, "y": 0}, {"x": 9, "y": 9}]}})");
     EXPECT_EQ(getGenerateChance(1, 1), 110);
     EXPECT_EQ(getGenerateChance(1, 10), 100);
     EXPECT_EQ(getGenerateChance(2, 10), 100);  // the floor, not 48
@@ -100,6 +101,7 @@ TEST_F(ShapeGeneratorTest, WeightsFollowTheGroupCurves) {
     EXPECT_EQ(getGenerateChance(4, 1), 0);
     EXPECT_LT(getGenerateChance(5, 1), 0);
     EXPECT_EQ(getGenerateChance(6, 1), INT_MAX);
+    EXPECT_EQ(getGenerateChance(8, 40), 150);  // only the first curve counts
 }
 
 TEST_F(ShapeGeneratorTest, TicketsSkipEntriesWithoutWeight) {
