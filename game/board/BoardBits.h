@@ -44,12 +44,15 @@ public:
     [[nodiscard]] constexpr bool testCell(int index) const { return testBit(kBits - 1 - index); }
 
     [[nodiscard]] int count() const {
-        return std::popcount(static_cast<std::uint64_t>(m_bits)) + std::popcount(static_cast<std::uint64_t>(m_bits >> 64));
+        return std::popcount(static_cast<std::uint64_t>(m_bits)) +
+               std::popcount(static_cast<std::uint64_t>(m_bits >> 64));
     }
     [[nodiscard]] constexpr bool none() const { return m_bits == 0; }
     [[nodiscard]] constexpr bool any() const { return m_bits != 0; }
     /// True when every cell of `other` is in this set.
-    [[nodiscard]] constexpr bool contains(const BoardBits& other) const { return (m_bits & other.m_bits) == other.m_bits; }
+    [[nodiscard]] constexpr bool contains(const BoardBits& other) const {
+        return (m_bits & other.m_bits) == other.m_bits;
+    }
 
     /// Bits 64 to 99 (in the low 36 bits) and bits 0 to 63.
     [[nodiscard]] constexpr std::uint64_t highWord() const { return static_cast<std::uint64_t>(m_bits >> 64); }

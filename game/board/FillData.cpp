@@ -172,7 +172,7 @@ int FillData::calculateMaxClearLineCount(const ShapeData& piece) const {
 }
 
 int FillData::getBlank() const {
-    return kCells - static_cast<int>(std::count(m_filled.begin(), m_filled.end(), true));
+    return kCells - m_fillBits.count();
 }
 
 bool containsIndex(std::vector<IVec2> cells, int x, int y) {

@@ -33,6 +33,7 @@ engine::Vec2 Metrics::getCellCenter(const IVec2& cell) const {
 IVec2 Metrics::getCellIndex(const engine::Vec2& point) const {
     const float size = static_cast<float>(m_cellSize);
     const int column = point.x < m_left ? -1 : truncateToInt((point.x - m_left) / size);
-    const int row = point.y > static_cast<float>(m_top) ? -1 : truncateToInt((static_cast<float>(m_top) - point.y) / size);
+    const float top = static_cast<float>(m_top);
+    const int row = point.y > top ? -1 : truncateToInt((top - point.y) / size);
     return {column, row};
 }

@@ -126,8 +126,8 @@ bool ShapeGenerator::shouldGenerateComboShape() const {
     if (ShapeConfig::isEasyBlankLimit(m_board->getBlank())) return false;
     if (m_inputs.savedScore < 1500) return true;
     const Config& rule = ShapeConfig::shared()->getRule1();
-    const auto chance = static_cast<float>(static_cast<double>(rule.x) +
-                                           static_cast<double>(rule.y) * std::log(static_cast<double>(m_inputs.dealCount)));
+    const double n = m_inputs.dealCount;
+    const auto chance = static_cast<float>(static_cast<double>(rule.x) + static_cast<double>(rule.y) * std::log(n));
     const double u = engine::Random::shared()->canonical53() * 100.0;
     return u < static_cast<double>(chance);
 }
@@ -200,6 +200,7 @@ void ShapeGenerator::initParameter(Parameter& record) {
 }
 
 std::vector<const ShapeItemConfig*> ShapeGenerator::generateComboShapes() {
+    ENGINE_CHECK(m_board, "ShapeGenerator", "combo search without a board", singleCells());
     const auto start = now();
     const ParameterWeight weight = ShapeConfig::getEasyWeight();
     m_bestScore = INT_MAX;
@@ -307,7 +308,8 @@ int ShapeGenerator::calculateEdge(const Parameter& record, const ParameterWeight
     const int right = (board & ~((board << 1) | kRightColumnMask)).count();
     const float edges = weight.rightEdgeWeight * static_cast<float>(right) +
                         weight.bottomEdgeWeight * static_cast<float>(bottom) +
-                        weight.leftEdgeWeight * static_cast<float>(left) + weight.topEdgeWeight * static_cast<float>(top) -
+                        weight.leftEdgeWeight * static_cast<float>(left) +
+                        weight.topEdgeWeight * static_cast<float>(top) -
                         weight.maxLinesWeight * static_cast<float>(record.maxLines) -
                         weight.firstLinesWeight * static_cast<float>(record.firstLines) -
                         weight.allClearWeight * static_cast<float>(record.allClear);

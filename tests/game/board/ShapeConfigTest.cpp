@@ -99,7 +99,8 @@ TEST_F(ShapeConfigTest, BadCataloguesKeepWhatCameBeforeTheFault) {
         {"parse error", R"({"shapes": [{"cells": "1", "group": 1}, )", 0, 0, 0.0f, true},
         {"empty text", "", 0, 0, 0.0f, true},
         {"not an object", "[1, 2, 3]", 0, 0, 0.0f, true},
-        {"huge numbers", R"({"shapes": [{"cells": "1", "group": 1e300}], "rule1": {"x": -1e300}})", 1, 0, -3.4028235e38f,
+        {"huge numbers", R"({"shapes": [{"cells": "1", "group": 1e300}], "rule1": {"x": -1e300}})", 1, 0,
+         -3.4028235e38f,
          false},
     };
     for (const auto& c : cases) {

@@ -46,7 +46,8 @@ TEST(BoardBitsTest, BorderMasksHoldTheirLines) {
         int first;
         int step;
     };
-    const Case cases[] = {{kTopRowMask, 0, 1}, {kBottomRowMask, 90, 1}, {kLeftColumnMask, 0, 10}, {kRightColumnMask, 9, 10}};
+    const Case cases[] = {
+        {kTopRowMask, 0, 1}, {kBottomRowMask, 90, 1}, {kLeftColumnMask, 0, 10}, {kRightColumnMask, 9, 10}};
     for (const auto& c : cases) {
         BoardBits expected;
         for (int k = 0; k < 10; ++k) expected.setCell(c.first + k * c.step);

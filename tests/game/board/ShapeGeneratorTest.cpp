@@ -107,7 +107,8 @@ TEST_F(ShapeGeneratorTest, WeightsFollowTheGroupCurves) {
 TEST_F(ShapeGeneratorTest, TicketsSkipEntriesWithoutWeight) {
     useCatalogue(R"({"shapes": [{"cells": "1", "group": 3}, {"cells": "11", "group": 7}, {"cells": "111", "group": 4},
                                 {"cells": "1111", "group": 5}, {"cells": "11111", "group": 1}],
-                     "groups": {"1": [{"x": 2, "y": 0}], "3": [], "4": [{"x": 0, "y": 0}], "5": [{"x": -1, "y": 0}]}})");
+                     "groups": {"1": [{"x": 2, "y": 0}], "3": [], "4": [{"x": 0, "y": 0}],
+                                "5": [{"x": -1, "y": 0}]}})");
     FillData board;
     ShapeGenerator generator(&board, false, inputs(0, 1));
     const auto tickets = generator.collectTickets([](const ShapeItemConfig&) { return true; });
