@@ -20,7 +20,7 @@ struct HttpTransferResult {
     long status = 0;
     std::vector<char> body;  // empty for transfers into a file
     std::string header;
-    std::string error;       // the transport's error text when not completed, or the file error
+    std::string error;         // the transport's error text when not completed, or the file error
     bool fileWritten = false;  // transfers into a file: the file is in place under its final name
     bool fileFailed = false;   // transfers into a file: the bytes could not be written or moved
 };

@@ -59,7 +59,8 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(writableDir() / "event_cache")) {
             std::string name = entry.path().filename().string();
-            if (name.find(".part") != std::string::npos) names.push_back(name);
+            if (name.find(".part") != std::string::npos)
+                names.push_back(name);
         }
         return names;
     }

@@ -42,7 +42,8 @@ protected:
             into.body.assign(response->getResponseData().begin(), response->getResponseData().end());
             into.error = response->getErrorBuffer();
             into.frame = director()->getTotalFrames();
-            if (onReply) onReply();
+            if (onReply)
+                onReply();
         });
         HttpClient::shared()->send(request);
         request->release();
