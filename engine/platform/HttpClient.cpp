@@ -133,7 +133,7 @@ void HttpClient::setTimeoutOverrideForTest(std::optional<int> connectMs, std::op
 }
 
 std::size_t HttpClient::getPendingCount() const {
-    return m_pending;
+    return m_inFlight.size() + m_downloads.size();
 }
 
 void HttpClient::send(HttpRequest* request) {
@@ -163,12 +163,18 @@ void HttpClient::sendToFile(const std::string& url, const std::string& storagePa
     // Each download has its own temporary file, so two downloads to one path never share bytes; the
     // last rename wins.
     job->tempPath = storagePath + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(job->id);
-    job->onMain = std::move(onMain);
+    std::uint64_t id = job->id;
+    m_downloads.insert(id);
+    job->onMain = [this, id, onMain = std::move(onMain)](HttpTransferResult&& result) {
+        if (m_downloads.erase(id) == 0)
+            return;  // dropped by a shutdown
+        if (onMain)
+            onMain(std::move(result));
+    };
     startJob(std::move(job));
 }
 
 void HttpClient::startJob(std::unique_ptr<Job> job) {
-    ++m_pending;
     std::lock_guard lock(m_mutex);
     job->connectMs = m_connectOverrideMs.value_or(m_connectTimeout * 1000);
     job->readMs = m_readOverrideMs.value_or(m_readTimeout * 1000);
@@ -188,8 +194,6 @@ void HttpClient::deliver(std::uint64_t id, HttpTransferResult&& result) {
         return;  // dropped by a shutdown
     HttpRequest* request = it->second;
     m_inFlight.erase(it);
-    if (m_pending > 0)
-        --m_pending;
     auto* response = new HttpResponse(request);
     response->setSucceed(result.completed);
     response->setResponseCode(result.status);
@@ -225,7 +229,7 @@ void HttpClient::shutdown() {
     auto inFlight = std::move(m_inFlight);
     m_inFlight.clear();
     for (auto& [id, request] : inFlight) request->release();
-    m_pending = 0;
+    m_downloads.clear();
 }
 
 void HttpClient::networkLoop() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,7 +92,7 @@ private:
     std::thread m_thread;
     std::uint64_t m_nextId = 0;
     std::map<std::uint64_t, HttpRequest*> m_inFlight;  // retained; touched on the main thread only
-    std::size_t m_pending = 0;
+    std::set<std::uint64_t> m_downloads;               // main thread only
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/FileDownloader.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -86,6 +87,7 @@ TEST_F(FileDownloaderTest, AFinishedDownloadLandsWholeUnderItsName) {
     EXPECT_EQ(outcome.identifiers, std::vector<std::string>{"seven"});
     EXPECT_EQ(slurp(writableDir() / "event_cache/7.zip"), zip);
     EXPECT_TRUE(leftovers().empty());
+    EXPECT_EQ(engine::HttpClient::shared()->getPendingCount(), 0u);
 }
 
 TEST_F(FileDownloaderTest, FailedDownloadsLeaveNoFileAndKeepAnOldOne) {
