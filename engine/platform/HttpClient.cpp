@@ -351,7 +351,8 @@ void HttpClient::networkLoop() {
                 break;
             case HttpRequest::Type::Post:
                 curl_easy_setopt(easy, CURLOPT_POST, 1L);
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.body.data());
+                // Never a null pointer: libcurl would then read the body from standard input.
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.body.empty() ? "" : spec.body.data());
                 curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
                 break;
             case HttpRequest::Type::Delete:

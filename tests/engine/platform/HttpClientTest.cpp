@@ -111,6 +111,17 @@ TEST_F(HttpClientTest, MethodsAndStatusesAreReportedAsTheyCame) {
     EXPECT_EQ(std::count(methods.begin(), methods.end(), "DELETE"), 1);
 }
 
+TEST_F(HttpClientTest, APostWithoutBodySendsAnEmptyBody) {
+    server.on("POST", "/empty", LoopbackServer::Reply::with(200, "ok"));
+    Reply reply;
+    send(HttpRequest::Type::Post, "/empty", reply);
+    ASSERT_TRUE(stepUntil([&] { return reply.arrived; }));
+    EXPECT_EQ(reply.code, 200);
+    auto received = server.requests().at(0);
+    EXPECT_EQ(received.body, "");
+    EXPECT_EQ(received.header("Content-Length"), std::vector<std::string>{"0"});
+}
+
 TEST_F(HttpClientTest, GzipRepliesAreDecoded) {
     std::string json = "{\"activities\":[" + std::string(2000, ' ') + "]}";
     server.on("GET", "/activity", LoopbackServer::Reply::with(200, json).gzipped());
