@@ -299,6 +299,9 @@ void HttpClient::networkLoop() {
         Transfer* raw = transfer.get();
         curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Addresses can come from server replies (download links): only the web's schemes, never
+        // file:// or the other protocols libcurl speaks.
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, raw->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(spec.connectMs, 1)));
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // decode what the server compressed

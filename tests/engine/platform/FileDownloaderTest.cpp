@@ -120,6 +120,14 @@ TEST_F(FileDownloaderTest, FailedDownloadsLeaveNoFileAndKeepAnOldOne) {
     EXPECT_EQ(outcome.successes, 0);
 }
 
+TEST_F(FileDownloaderTest, OnlyWebAddressesAreFetched) {
+    std::ofstream(writableDir() / "secret.txt") << "local";
+    downloader->createDownloadFileTask("file://" + (writableDir() / "secret.txt").string(), "event_cache/copy");
+    ASSERT_TRUE(stepUntilDone(1));
+    EXPECT_EQ(outcome.errorCode, FileDownloader::kErrorNetwork);
+    EXPECT_FALSE(fs::exists(writableDir() / "event_cache/copy"));
+}
+
 TEST_F(FileDownloaderTest, AnUnwritableTargetIsAFileError) {
     server.on("GET", "/a.png", LoopbackServer::Reply::with(200, "png"));
     downloader->createDownloadFileTask(server.baseUrl() + "/a.png", "no/such/dir/a.png");
