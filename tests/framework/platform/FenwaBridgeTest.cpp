@@ -1,6 +1,7 @@
 #include "framework/platform/bridge/Fenwa.h"
 
 #include "engine/platform/JavaBridge.h"
+#include "engine/scene/GLView.h"
 
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
@@ -331,6 +332,62 @@ TEST_F(FenwaBridgeTest, ReadZipEntryWithoutAnArrayIsEmpty) {
     java.handle(kBridge, "readZipEntry", "(Ljava/lang/String;Ljava/lang/String;)[B");  // answers no array
     EXPECT_TRUE(fenwa::readZipEntry("assets/a.zip", "x").isNull());
     EXPECT_EQ(java.calls().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class FenwaScaleTest : public testing_support::EngineTest {
+protected:
+    void useScale(float scale) {
+        engine::GLView* view = engine::GLView::create("tarnesk", engine::Size(750 * scale, 1334 * scale));
+        view->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::ShowAll);
+        director()->setOpenGLView(view);
+        ASSERT_FLOAT_EQ(director()->getScaleY(), scale);
+    }
+};
+
+TEST_F(FenwaScaleTest, DisplayCutoutIsAskedOncePerProcessAndScaledToDesignUnits) {
+    useScale(2.0f);
+    int asked = 0;
+    engine::JavaBridge::registerStaticMethod(engine::JavaBridge::kEngineSupportClass, "getSafeInsets", "()[I",
+                                             [&asked](const std::vector<engine::JavaValue>&) -> engine::JavaValue {
+                                                 ++asked;
+                                                 return engine::JavaIntArray(std::vector<std::int32_t>{40, 10, 20, 88});
+                                             });
+    const std::array<float, 4> expected{20.0f, 5.0f, 10.0f, 44.0f};
+    EXPECT_EQ(fenwa::getDisplayCutout(), expected);
+    EXPECT_EQ(fenwa::getDisplayCutout(), expected);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(FenwaScaleTest, WithoutInsetsTheCutoutIsZeroForGood) {
+    const std::array<float, 4> zeros{0.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(fenwa::getDisplayCutout(), zeros);
+    engine::JavaBridge::registerStaticMethod(engine::JavaBridge::kEngineSupportClass, "getSafeInsets", "()[I",
+                                             [](const std::vector<engine::JavaValue>&) -> engine::JavaValue {
+                                                 return engine::JavaIntArray(std::vector<std::int32_t>{1, 2, 3, 4});
+                                             });
+    EXPECT_EQ(fenwa::getDisplayCutout(), zeros) << "the missing answer is kept for the process";
+}
+
+TEST_F(FenwaScaleTest, AShortInsetArrayLeavesTheRestAtZero) {
+    engine::JavaBridge::registerStaticMethod(engine::JavaBridge::kEngineSupportClass, "getSafeInsets", "()[I",
+                                             [](const std::vector<engine::JavaValue>&) -> engine::JavaValue {
+                                                 return engine::JavaIntArray(std::vector<std::int32_t>{30});
+                                             });
+    const std::array<float, 4> expected{30.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(fenwa::getDisplayCutout(), expected);
+}
+
+TEST_F(FenwaScaleTest, BannerHeightIsInDesignUnits) {
+    useScale(2.0f);
+    JavaSideRecorder java;
+    JavaAnswer pixels;
+    pixels.i = 100;
+    java.handle(kAds, "getBannerHeight", "()I", pixels);
+    EXPECT_FLOAT_EQ(fenwa::getBannerHeight(), 50.0f);
 }
 
 }  // namespace
