@@ -1,5 +1,6 @@
 #include "engine/platform/HttpClient.h"
 
+#include "engine/platform/TaskPool.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -41,7 +42,8 @@ protected:
             into.body.assign(response->getResponseData().begin(), response->getResponseData().end());
             into.error = response->getErrorBuffer();
             into.frame = director()->getTotalFrames();
-            if (onReply) onReply();
+            if (onReply)
+                onReply();
         });
         HttpClient::shared()->send(request);
         request->release();
@@ -109,6 +111,17 @@ TEST_F(HttpClientTest, MethodsAndStatusesAreReportedAsTheyCame) {
     EXPECT_EQ(std::count(methods.begin(), methods.end(), "DELETE"), 1);
 }
 
+TEST_F(HttpClientTest, APostWithoutBodySendsAnEmptyBody) {
+    server.on("POST", "/empty", LoopbackServer::Reply::with(200, "ok"));
+    Reply reply;
+    send(HttpRequest::Type::Post, "/empty", reply);
+    ASSERT_TRUE(stepUntil([&] { return reply.arrived; }));
+    EXPECT_EQ(reply.code, 200);
+    auto received = server.requests().at(0);
+    EXPECT_EQ(received.body, "");
+    EXPECT_EQ(received.header("Content-Length"), std::vector<std::string>{"0"});
+}
+
 TEST_F(HttpClientTest, GzipRepliesAreDecoded) {
     std::string json = "{\"activities\":[" + std::string(2000, ' ') + "]}";
     server.on("GET", "/activity", LoopbackServer::Reply::with(200, json).gzipped());
@@ -174,6 +187,30 @@ TEST_F(HttpClientTest, TransportFailuresCarryTheErrorText) {
     EXPECT_FALSE(refused.error.empty());
     EXPECT_FALSE(noMethod.succeed);
     EXPECT_FALSE(noMethod.error.empty());
+}
+
+TEST_F(HttpClientTest, WorkOnTheIOQueueHandsTheSendToTheMainThread) {
+    server.on("GET", "/activity", LoopbackServer::Reply::with(200, "{}"));
+    // Sending from the worker is misuse and sends nothing.
+    engine::TaskPool::shared()->enqueueIO([this] {
+        auto* request = new HttpRequest();
+        request->setUrl(server.baseUrl() + "/activity");
+        request->setRequestType(HttpRequest::Type::Get);
+        HttpClient::shared()->send(request);
+        request->release();
+    });
+    engine::TaskPool::shared()->drainIO();
+    EXPECT_EQ(checkFailures().size(), 1u);
+    EXPECT_EQ(HttpClient::shared()->getPendingCount(), 0u);
+    // The sound form: prepare on the worker, send from the completion on the main thread.
+    Reply reply;
+    std::string path;
+    engine::TaskPool::shared()->enqueueIO([&] { path = "/activity"; },
+                                          [&] { send(HttpRequest::Type::Get, path, reply); });
+    engine::TaskPool::shared()->drainIO();
+    ASSERT_TRUE(stepUntil([&] { return reply.arrived; }));
+    EXPECT_EQ(reply.code, 200);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(HttpClientTest, UrlIsCutAtTheFirstNul) {
