@@ -25,13 +25,15 @@ constexpr const char* kAds = "com/vornix/ad/FenwaAds";
 constexpr const char* S = "Ljava/lang/String;";
 
 std::string text(const Args& args, std::size_t index) {
-    if (index >= args.size()) return {};
+    if (index >= args.size())
+        return {};
     const auto* value = std::get_if<JavaString>(&args[index]);
     return value && *value ? **value : std::string();
 }
 
 std::int32_t integer(const Args& args, std::size_t index) {
-    if (index >= args.size()) return 0;
+    if (index >= args.size())
+        return 0;
     const auto* value = std::get_if<std::int32_t>(&args[index]);
     return value ? *value : 0;
 }
@@ -54,14 +56,18 @@ void logOnly(const char* cls, const char* method, const std::string& signature) 
 /// "assets/<archive>" inside the desktop asset directory; nothing for a path that climbs out of it.
 std::optional<std::string> assetArchivePath(const std::string& path) {
     const std::string prefix = "assets/";
-    if (path.rfind(prefix, 0) != 0) return std::nullopt;
+    if (path.rfind(prefix, 0) != 0)
+        return std::nullopt;
     const std::filesystem::path relative(path.substr(prefix.size()));
-    if (relative.empty() || relative.is_absolute()) return std::nullopt;
+    if (relative.empty() || relative.is_absolute())
+        return std::nullopt;
     for (const auto& part : relative) {
-        if (part == "..") return std::nullopt;
+        if (part == "..")
+            return std::nullopt;
     }
     std::string root = engine::FileUtils::shared()->getAssetRoot();
-    if (!root.empty() && root.back() != '/') root += '/';
+    if (!root.empty() && root.back() != '/')
+        root += '/';
     return root + relative.string();
 }
 
@@ -92,8 +98,8 @@ void DesktopFenwa::install() {
 }
 
 void DesktopFenwa::later(const std::string& key, float delay, std::function<void()> answer) {
-    engine::Director::shared()->getScheduler()->schedule([answer = std::move(answer)](float) { answer(); }, this,
-                                                         0.0f, 0, delay, false, key);
+    engine::Director::shared()->getScheduler()->schedule([answer = std::move(answer)](float) { answer(); }, this, 0.0f,
+                                                         0, delay, false, key);
 }
 
 void DesktopFenwa::installDeviceFacts() {
@@ -121,8 +127,9 @@ void DesktopFenwa::installDeviceFacts() {
         return static_cast<std::int64_t>(error ? 0 : space.available);
     });
 
-    answer(kBridge, "getIntConfig", std::string("(") + S + ")I",
-           [this](const Args& args) -> JavaValue { return static_cast<std::int32_t>(m_remoteConfig.getInt(text(args, 0))); });
+    answer(kBridge, "getIntConfig", std::string("(") + S + ")I", [this](const Args& args) -> JavaValue {
+        return static_cast<std::int32_t>(m_remoteConfig.getInt(text(args, 0)));
+    });
     answer(kBridge, "getStringConfig", std::string("(") + S + ")" + S,
            [this](const Args& args) -> JavaValue { return JavaString(m_remoteConfig.getString(text(args, 0))); });
     logOnly(kBridge, "showFirebaseInstallationToken", "()V");
@@ -154,9 +161,11 @@ void DesktopFenwa::installPagesAndFiles() {
     });
     answer(kBridge, "readZipEntry", "(" + s + s + ")[B", [](const Args& args) -> JavaValue {
         auto archive = assetArchivePath(text(args, 0));
-        if (!archive) return engine::JavaByteArray();
+        if (!archive)
+            return engine::JavaByteArray();
         auto reader = engine::ZipReader::open(*archive);
-        if (!reader || !reader->fileExists(text(args, 1))) return engine::JavaByteArray();
+        if (!reader || !reader->fileExists(text(args, 1)))
+            return engine::JavaByteArray();
         return engine::JavaByteArray(reader->getFileData(text(args, 1)).bytes());
     });
 
@@ -218,7 +227,8 @@ void DesktopFenwa::showAd(int placement, const std::string& name) {
     engine::log("[DesktopJava] showAd %d %s", placement, name.c_str());
     if (!Java_com_vornix_ad_AdProvider_isRewardAd(placement)) {
         later("desktop_ad_start", kAdStartDelay, [] { Java_com_vornix_ad_AdProvider_onInterstitialShowing(); });
-        later("desktop_ad_end", kAdStartDelay + kAdRunTime, [] { Java_com_vornix_ad_AdProvider_onInterstitialClosed(); });
+        later("desktop_ad_end", kAdStartDelay + kAdRunTime,
+              [] { Java_com_vornix_ad_AdProvider_onInterstitialClosed(); });
         return;
     }
     if (m_rewardOutcome == RewardOutcome::Fail) {
@@ -231,7 +241,8 @@ void DesktopFenwa::showAd(int placement, const std::string& name) {
     });
     const bool complete = m_rewardOutcome == RewardOutcome::Complete;
     later("desktop_ad_end", kAdStartDelay + kAdRunTime, [complete] {
-        if (complete) Java_com_vornix_ad_AdProvider_onRewardAdCompleted();
+        if (complete)
+            Java_com_vornix_ad_AdProvider_onRewardAdCompleted();
         Java_com_vornix_ad_AdProvider_onRewardAdClosed();
     });
 }
@@ -246,7 +257,8 @@ void DesktopFenwa::installAds() {
     answer(kAds, "showBannerAd", "()V", [this](const Args&) -> JavaValue {
         const bool wasShown = m_bannerShown;
         m_bannerShown = true;
-        if (!wasShown) later("desktop_banner", kAnswerDelay, [] { Java_com_vornix_ad_AdProvider_onBannerDisplayed(); });
+        if (!wasShown)
+            later("desktop_banner", kAnswerDelay, [] { Java_com_vornix_ad_AdProvider_onBannerDisplayed(); });
         return std::monostate{};
     });
     answer(kAds, "hideBannerAd", "()V", [this](const Args&) -> JavaValue {

@@ -59,8 +59,10 @@ TEST_F(RunInIOThreadTest, WorkRunsInOrderOneAtATimeOffTheMainThread) {
     for (int i = 0; i < 20; ++i) {
         zorvan::runInIOThread(
             [&, i] {
-                if (running.fetch_add(1) != 0) ++overlaps;
-                if (std::this_thread::get_id() == mainThread) ++onMain;
+                if (running.fetch_add(1) != 0)
+                    ++overlaps;
+                if (std::this_thread::get_id() == mainThread)
+                    ++onMain;
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 {
                     std::lock_guard lock(mutex);

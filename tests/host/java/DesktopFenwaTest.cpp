@@ -7,8 +7,8 @@
 #include "services/AdManager.h"
 #include "tests/support/EngineTest.h"
 
-#include <nlohmann/json.hpp>
 #include <zip.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
