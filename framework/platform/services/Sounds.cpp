@@ -74,7 +74,7 @@ const char* Sounds::effectPath(EffectType type) {
 }
 
 void Sounds::preloadEffects() {
-    for (const char* path : kEffectPaths) engine::AudioEngine::preload(path, [](bool) {});
+    for (const char* path : kEffectPaths) engine::AudioEngine::preload(path, {});
 }
 
 void Sounds::playEffect(EffectType type, bool loop) {
