@@ -36,6 +36,7 @@ public:
     [[nodiscard]] bool needsAnotherStep() const override { return m_holding; }
 
     [[nodiscard]] std::size_t getActionCount() const { return m_actions.size(); }
+    /// The child at index < getActionCount(), borrowed.
     [[nodiscard]] FiniteTimeAction* getAction(std::size_t index) const { return m_actions[index].action.get(); }
 
 protected:
@@ -83,6 +84,7 @@ public:
     [[nodiscard]] bool needsAnotherStep() const override;
 
     [[nodiscard]] std::size_t getActionCount() const { return m_actions.size(); }
+    /// The child at index < getActionCount(), borrowed.
     [[nodiscard]] FiniteTimeAction* getAction(std::size_t index) const { return m_actions[index].action.get(); }
 
 protected:

@@ -159,7 +159,9 @@ TEST_F(ActionTest, IntervalActionsFollowTheirFormulas) {
             std::vector<float> expected = stateOf(c.start);
             c.expect(expected, t);
             const std::vector<float> actual = readState(*node);
-            for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-3) << "field " << i;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_NEAR(actual[i], expected[i], 1e-3) << "field " << i;
+            }
         }
     }
 }
