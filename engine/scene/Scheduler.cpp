@@ -6,6 +6,13 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// The same tolerance as actions: three steps of 0.1f complete a 0.3f timer in the third step,
+// though the float sums fall a few nanoseconds short.
+constexpr double kTimeEpsilon = 1e-6;
+
+}  // namespace
 
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
                          const std::string& key, Ref* keepAlive) {
@@ -136,11 +143,11 @@ void Scheduler::update(float dt) {
         if (timer->cancelled || timer->generation > generation || targetPaused(timer->target)) continue;
         timer->elapsed += step;
         if (!timer->delayDone) {
-            if (timer->elapsed + 1e-9 < timer->delay) continue;
+            if (timer->elapsed + kTimeEpsilon < timer->delay) continue;
             timer->elapsed -= timer->delay;
             timer->delayDone = true;
         }
-        if (timer->elapsed + 1e-9 < timer->interval) continue;
+        if (timer->elapsed + kTimeEpsilon < timer->interval) continue;
         const double fired = timer->elapsed;
         timer->elapsed -= timer->interval;
         if (timer->interval <= 0.0) {

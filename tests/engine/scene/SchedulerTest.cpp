@@ -175,3 +175,15 @@ TEST_F(SchedulerTest, CallbackThatRemovesItsOwnNodeFinishesSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, TimerFiresInTheStepThatReachesItsDelayDespiteFloatSums) {
+    int firedAtStep = 0;
+    int stepIndex = 0;
+    node()->scheduleOnce([&](float) { firedAtStep = stepIndex; }, 0.3f, "showShadow");
+    for (stepIndex = 1; stepIndex <= 5; ++stepIndex) step(0.1f);
+    EXPECT_EQ(firedAtStep, 3);
+}
+
+}  // namespace
