@@ -4,6 +4,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/TaskPool.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -42,6 +43,8 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    // Background threads post to the director, so they stop before it goes.
+    engine::TaskPool::shutdownIfRunning();
     if (m_scene) m_scene->release();
     m_scene = nullptr;
     engine::Director::resetForTest();
