@@ -3,17 +3,16 @@
 #include "engine/base/Log.h"
 #include "engine/render/ResourceFiles.h"
 
-#include <expat.h>
+#include "engine/platform/SAXParser.h"
 
 #include <cstdlib>
-#include <memory>
 
 namespace engine {
 namespace {
 
 /// Builds the value tree from the element stream: containers are open on the stack, and a dict's
 /// pending key waits for its value element.
-struct PlistBuilder {
+struct PlistBuilder : SAXDelegator {
     struct Open {
         PlistValue value;
         std::string pendingKey;
@@ -36,6 +35,13 @@ struct PlistBuilder {
             top.hasKey = false;
         }
     }
+
+    void startElement(void* /*ctx*/, const char* name, const char** /*atts*/) override { start(name); }
+    void endElement(void* /*ctx*/, const char* name) override {
+        end(name);
+        characters.clear();
+    }
+    void textHandler(void* /*ctx*/, const char* chars, std::size_t len) override { characters.append(chars, len); }
 
     void start(const std::string& name) {
         characters.clear();
@@ -81,19 +87,6 @@ struct PlistBuilder {
         attach(std::move(value));
     }
 };
-
-void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char** /*attributes*/) {
-    static_cast<PlistBuilder*>(user)->start(name);
-}
-
-void XMLCALL onEnd(void* user, const XML_Char* name) {
-    static_cast<PlistBuilder*>(user)->end(name);
-    static_cast<PlistBuilder*>(user)->characters.clear();
-}
-
-void XMLCALL onCharacters(void* user, const XML_Char* text, int length) {
-    static_cast<PlistBuilder*>(user)->characters.append(text, static_cast<std::size_t>(length));
-}
 
 }  // namespace
 
@@ -148,15 +141,11 @@ bool PlistValue::getBool(const std::string& key, bool fallback) const {
 }
 
 std::optional<PlistValue> parsePropertyList(const std::string& xml, const std::string& source) {
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"), &XML_ParserFree);
-    if (!parser) return std::nullopt;
     PlistBuilder builder;
-    XML_SetUserData(parser.get(), &builder);
-    XML_SetElementHandler(parser.get(), &onStart, &onEnd);
-    XML_SetCharacterDataHandler(parser.get(), &onCharacters);
-    if (XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_ERROR) {
-        log("[Plist] %s: %s at line %lu", source.c_str(), XML_ErrorString(XML_GetErrorCode(parser.get())),
-            static_cast<unsigned long>(XML_GetCurrentLineNumber(parser.get())));
+    SAXParser parser;
+    parser.setDelegator(&builder);
+    if (!parser.parse(xml.data(), xml.size())) {
+        log("[Plist] %s: %s", source.c_str(), parser.getLastError().c_str());
         return std::nullopt;
     }
     if (!builder.root) {
