@@ -1,6 +1,7 @@
 #include "engine/ui/EditBox.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/Label.h"
 
 #include <cstddef>
 
@@ -57,6 +58,7 @@ bool EditBox::init(const Size& size, Node* background) {
         addChild(background, -1);
         m_background = background;
     }
+    refreshLabels();
     setTouchEnabled(true);
     return true;
 }
@@ -72,6 +74,122 @@ std::string EditBox::getDisplayedText() const {
 std::string EditBox::limited(const std::string& text) const {
     if (m_maxLength <= 0) return text;
     return text.substr(0, prefixBytes(text, static_cast<std::size_t>(m_maxLength)));
+}
+
+void EditBox::setText(const std::string& text) {
+    m_text = text;
+    refreshLabels();
+}
+
+void EditBox::setPlaceHolder(const std::string& text) {
+    m_placeholder = text;
+    refreshLabels();
+}
+
+void EditBox::setFontName(const std::string& name) {
+    m_fontName = name;
+    refreshLabels();
+}
+
+void EditBox::setFontSize(int size) {
+    m_fontSize = size;
+    refreshLabels();
+}
+
+void EditBox::setFontColor(const Color4B& color) {
+    m_fontColor = color;
+    refreshLabels();
+}
+
+void EditBox::setPlaceholderFontName(const std::string& name) {
+    m_placeholderFontName = name;
+    refreshLabels();
+}
+
+void EditBox::setPlaceholderFontSize(int size) {
+    m_placeholderFontSize = size;
+    refreshLabels();
+}
+
+void EditBox::setPlaceholderFontColor(const Color4B& color) {
+    m_placeholderFontColor = color;
+    refreshLabels();
+}
+
+void EditBox::setInputFlag(InputFlag flag) {
+    m_inputFlag = flag;
+    refreshLabels();
+}
+
+void EditBox::setTextHorizontalAlignment(TextAlignment alignment) {
+    m_alignment = alignment;
+    refreshLabels();
+}
+
+void EditBox::setContentSize(const Size& size) {
+    Widget::setContentSize(size);
+    if (m_background) {
+        m_background->setContentSize(size);
+        m_background->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
+    }
+    refreshLabels();
+}
+
+void EditBox::refreshLabels() {
+    const bool empty = m_text.empty();
+    refreshLabel(m_textLabel, m_textLabelFont, m_fontName, m_fontSize, m_fontColor, empty ? "" : getDisplayedText(),
+                 !empty);
+    refreshLabel(m_placeholderLabel, m_placeholderLabelFont, m_placeholderFontName, m_placeholderFontSize,
+                 m_placeholderFontColor, m_placeholder, empty);
+}
+
+void EditBox::refreshLabel(Label*& label, std::string& labelFont, const std::string& fontName, int fontSize,
+                           const Color4B& color, const std::string& text, bool shown) {
+    // Called from init before the box has a size too; labels are made on the first call.
+    if (label && labelFont != fontName) {
+        label->removeFromParent();
+        label = nullptr;
+    }
+    const bool ttf = fontName.size() > 4 && fontName.compare(fontName.size() - 4, 4, ".ttf") == 0;
+    if (!label) {
+        label = ttf ? Label::createWithTTF(text, fontName, static_cast<float>(fontSize))
+                    : Label::createWithSystemFont(text, fontName, static_cast<float>(fontSize));
+        if (!label) return;  // the label logged the missing font
+        labelFont = fontName;
+        addChild(label);
+    }
+    label->setString(text);
+    if (ttf) {
+        TTFConfig config = label->getTTFConfig();
+        if (config.fontSize != static_cast<float>(fontSize)) {
+            config.fontSize = static_cast<float>(fontSize);
+            (void)label->setTTFConfig(config);
+        }
+    } else {
+        label->setSystemFontSize(static_cast<float>(fontSize));
+    }
+    label->setTextColor(color);
+    label->setVisible(shown);
+    const Size& size = getContentSize();
+    // Text sits a little inside the box, centred vertically.
+    constexpr float kInset = 5.0f;
+    switch (m_alignment) {
+        case TextAlignment::Left:
+            label->setAnchorPoint(Vec2(0.0f, 0.5f));
+            label->setPosition(Vec2(kInset, size.height * 0.5f));
+            label->setHorizontalAlignment(TextHAlignment::Left);
+            break;
+        case TextAlignment::Center:
+            label->setAnchorPoint(Vec2(0.5f, 0.5f));
+            label->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
+            label->setHorizontalAlignment(TextHAlignment::Center);
+            break;
+        case TextAlignment::Right:
+            label->setAnchorPoint(Vec2(1.0f, 0.5f));
+            label->setPosition(Vec2(size.width - kInset, size.height * 0.5f));
+            label->setHorizontalAlignment(TextHAlignment::Right);
+            break;
+    }
 }
 
 void EditBox::fireClick() {
@@ -104,6 +222,7 @@ void EditBox::replaceText(const std::string& text) {
     if (next == m_text) return;
     RefPtr<EditBox> keep(this);
     m_text = next;
+    refreshLabels();
     if (m_delegate) m_delegate->editBoxTextChanged(this, m_text);
 }
 

@@ -7,6 +7,7 @@
 namespace engine {
 
 class EditBox;
+class Label;
 
 /// What an edit box reports. Every callback has an empty default. The box is retained during each call.
 ///
@@ -46,37 +47,45 @@ public:
     void setDelegate(EditBoxDelegate* delegate) { m_delegate = delegate; }
     [[nodiscard]] EditBoxDelegate* getDelegate() const { return m_delegate; }
 
-    void setText(const std::string& text) { m_text = text; }
+    void setText(const std::string& text);
     [[nodiscard]] const std::string& getText() const { return m_text; }
-    void setPlaceHolder(const std::string& text) { m_placeholder = text; }
+    void setPlaceHolder(const std::string& text);
     [[nodiscard]] const std::string& getPlaceHolder() const { return m_placeholder; }
     /// What the box shows: the placeholder when empty, bullets for a password, else the text.
     [[nodiscard]] std::string getDisplayedText() const;
 
-    void setFontName(const std::string& name) { m_fontName = name; }
+    /// A name ending in ".ttf" is a font file; any other name is the system font.
+    void setFontName(const std::string& name);
     [[nodiscard]] const std::string& getFontName() const { return m_fontName; }
-    void setFontSize(int size) { m_fontSize = size; }
+    void setFontSize(int size);
     [[nodiscard]] int getFontSize() const { return m_fontSize; }
-    void setFontColor(const Color4B& color) { m_fontColor = color; }
+    void setFontColor(const Color4B& color);
     [[nodiscard]] const Color4B& getFontColor() const { return m_fontColor; }
-    void setPlaceholderFontName(const std::string& name) { m_placeholderFontName = name; }
+    void setPlaceholderFontName(const std::string& name);
     [[nodiscard]] const std::string& getPlaceholderFontName() const { return m_placeholderFontName; }
-    void setPlaceholderFontSize(int size) { m_placeholderFontSize = size; }
+    void setPlaceholderFontSize(int size);
     [[nodiscard]] int getPlaceholderFontSize() const { return m_placeholderFontSize; }
-    void setPlaceholderFontColor(const Color4B& color) { m_placeholderFontColor = color; }
+    void setPlaceholderFontColor(const Color4B& color);
     [[nodiscard]] const Color4B& getPlaceholderFontColor() const { return m_placeholderFontColor; }
     /// Zero or less: no limit.
     void setMaxLength(int length) { m_maxLength = length; }
     [[nodiscard]] int getMaxLength() const { return m_maxLength; }
     void setInputMode(InputMode mode) { m_inputMode = mode; }
     [[nodiscard]] InputMode getInputMode() const { return m_inputMode; }
-    void setInputFlag(InputFlag flag) { m_inputFlag = flag; }
+    void setInputFlag(InputFlag flag);
     [[nodiscard]] InputFlag getInputFlag() const { return m_inputFlag; }
     /// Right for right-to-left languages.
-    void setTextHorizontalAlignment(TextAlignment alignment) { m_alignment = alignment; }
+    void setTextHorizontalAlignment(TextAlignment alignment);
     [[nodiscard]] TextAlignment getTextHorizontalAlignment() const { return m_alignment; }
 
     [[nodiscard]] Node* getBackground() const { return m_background; }
+    /// The label of the text and the one of the placeholder (one of them shows), or nullptr when the
+    /// font could not be loaded.
+    [[nodiscard]] Label* getTextLabel() const { return m_textLabel; }
+    [[nodiscard]] Label* getPlaceholderLabel() const { return m_placeholderLabel; }
+
+    void setContentSize(const Size& size) override;
+    using Node::setContentSize;
 
     // --- The simulated keyboard.
     /// Begins editing (began); does nothing while editing already.
@@ -100,16 +109,24 @@ protected:
 
 private:
     void endEditing(EditBoxDelegate::EndAction action);
+    void refreshLabels();
+    /// Keeps `label` showing `text` in that font, making it anew when the font name changed.
+    void refreshLabel(Label*& label, std::string& labelFont, const std::string& fontName, int fontSize,
+                      const Color4B& color, const std::string& text, bool shown);
     [[nodiscard]] std::string limited(const std::string& text) const;
 
     EditBoxDelegate* m_delegate = nullptr;  // borrowed
     Node* m_background = nullptr;           // a child, retained by the node tree
+    Label* m_textLabel = nullptr;           // a child
+    Label* m_placeholderLabel = nullptr;    // a child
+    std::string m_textLabelFont;            // the font name each label was made with
+    std::string m_placeholderLabelFont;
     std::string m_text;
     std::string m_placeholder;
-    std::string m_fontName;
+    std::string m_fontName = "Arial";
     int m_fontSize = 20;
     Color4B m_fontColor{255, 255, 255, 255};
-    std::string m_placeholderFontName;
+    std::string m_placeholderFontName = "Arial";
     int m_placeholderFontSize = 20;
     Color4B m_placeholderFontColor{128, 128, 128, 255};
     int m_maxLength = 0;

@@ -95,6 +95,7 @@ void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform, s
     begin.node = this;
     begin.transform = parentTransform * getNodeToParentTransform();
     begin.rect = Rect(Vec2::ZERO, Widget::getContentSize());
+    begin.clipRegion = begin.transform.applyToRect(begin.rect);
     begin.globalZOrder = getGlobalZOrder();
     renderer.addCommand(begin);
     Widget::visit(renderer, parentTransform, parentFlags);

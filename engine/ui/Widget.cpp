@@ -4,6 +4,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/render/ClippingNode.h"
 
 namespace engine {
 
@@ -99,6 +100,13 @@ bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
     for (const Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
         const auto* widget = dynamic_cast<const Widget*>(ancestor);
         if (widget && widget->isClippingEnabled() && !widget->hitTest(worldPoint)) return false;
+        // A clipping node shows its children only inside its stencil (outside when inverted), as it
+        // was last drawn; one without a stencil hides nothing.
+        const auto* clipper = dynamic_cast<const ClippingNode*>(ancestor);
+        if (clipper && clipper->getStencil() &&
+            clipper->getLastClipRegion().containsPoint(worldPoint) == clipper->isInverted()) {
+            return false;
+        }
     }
     return true;
 }

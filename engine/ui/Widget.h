@@ -66,7 +66,8 @@ public:
     /// Whether a world point lies on the content rectangle (content size from the anchor's origin, edges
     /// included). Does not look at visibility, enabling or clipping.
     [[nodiscard]] virtual bool hitTest(const Vec2& worldPoint) const;
-    /// False when any ancestor that clips its children (a scroll view's viewport) leaves the point out.
+    /// False when any ancestor that clips its children leaves the point out: a clipping widget (a scroll
+    /// view's viewport) by its content rectangle, a clipping node by its stencil's region of the last visit.
     [[nodiscard]] bool isClippingParentContainsPoint(const Vec2& worldPoint) const;
     /// Whether a touch at that point may begin on this widget: visible with every ancestor, enabled,
     /// hit and not clipped away.

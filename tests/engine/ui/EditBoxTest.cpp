@@ -1,5 +1,7 @@
 #include "engine/ui/EditBox.h"
 
+#include "engine/render/Label.h"
+
 #include "tests/engine/ui/UiFixture.h"
 
 #include <gmock/gmock.h>
@@ -116,6 +118,38 @@ TEST_F(EditBoxTest, PasswordFlagShowsBulletsAndEmptyTextShowsThePlaceholder) {
     EXPECT_EQ(box->getDisplayedText(), "\u2022\u2022\u2022\u2022");
     EXPECT_EQ(static_cast<int>(EditBox::InputMode::SingleLine), 6);
     EXPECT_EQ(static_cast<int>(EditBox::InputFlag::Password), 0);
+}
+
+TEST_F(EditBoxTest, LabelsShowThePlaceholderOrTheText) {
+    EditBox* box = addBox();
+    box->setPlaceHolder("Your email");
+    box->setPlaceholderFontSize(36);
+    box->setPlaceholderFontColor({190, 173, 213, 255});
+    box->setFontSize(28);
+    engine::Label* text = box->getTextLabel();
+    engine::Label* placeholder = box->getPlaceholderLabel();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_EQ(placeholder->getString(), "Your email");
+    EXPECT_EQ(placeholder->getSystemFontSize(), 36.0f);
+    EXPECT_EQ(placeholder->getTextColor(), engine::Color4B(190, 173, 213, 255));
+
+    box->openKeyboard();
+    box->insertText("me");
+    EXPECT_FALSE(placeholder->isVisible());
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->getString(), "me");
+    EXPECT_EQ(text->getSystemFontSize(), 28.0f);
+    EXPECT_GT(text->getContentSize().width, 0.0f);  // measured with the real font
+    box->setInputFlag(EditBox::InputFlag::Password);
+    EXPECT_EQ(text->getString(), "\u2022\u2022");
+
+    // Right-to-left languages: the text hangs from the right edge of the box.
+    box->setTextHorizontalAlignment(EditBox::TextAlignment::Right);
+    EXPECT_EQ(text->getAnchorPoint(), engine::Vec2(1.0f, 0.5f));
+    EXPECT_EQ(text->getPosition(), engine::Vec2(595, 30));
 }
 
 TEST_F(EditBoxTest, DelegateMayDropItselfWhileEditingEnds) {

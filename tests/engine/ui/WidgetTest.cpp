@@ -1,5 +1,9 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -213,19 +217,60 @@ TEST_F(WidgetTest, DefaultAnchorsOfEveryKind) {
 }
 
 TEST_F(WidgetTest, CheckBoxTapFlipsTheStateBeforeTheListenerRuns) {
+    engine::SpriteFrameCache::shared()->addSpriteFrameOfSize("check_bg", {40, 40});
+    engine::SpriteFrameCache::shared()->addSpriteFrameOfSize("check_cross", {30, 30});
     auto* box = engine::CheckBox::create("check_bg", "check_cross");
-    box->setContentSize({40, 40});
+    ASSERT_NE(box->getBackground(), nullptr);
+    ASSERT_NE(box->getCross(), nullptr);
+    EXPECT_EQ(box->getContentSize(), engine::Size(40, 40));
+    EXPECT_EQ(box->getCross()->getPosition(), Vec2(20, 20));
     box->setPosition(100, 100);
     scene()->addChild(box);
     std::vector<bool> seen;
-    box->addClickEventListener([&seen, box](engine::Ref*) { seen.push_back(box->isSelected()); });
+    box->addClickEventListener([&seen, box](engine::Ref*) {
+        seen.push_back(box->isSelected());
+        seen.push_back(box->getCross()->isVisible());
+    });
     tap({100, 100});
     tap({100, 100});
-    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(seen, (std::vector<bool>{true, true, false, false}));
     box->setSelected(true);  // from code: no listener
+    EXPECT_TRUE(box->getCross()->isVisible());
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(WidgetTest, CheckBoxWithMissingFramesStillWorks) {
+    auto* box = engine::CheckBox::create("no_such_bg", "no_such_cross");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getBackground(), nullptr);
+    box->setContentSize({40, 40});
+    box->setPosition(100, 100);
+    scene()->addChild(box);
+    tap({100, 100});
     EXPECT_TRUE(box->isSelected());
-    EXPECT_EQ(seen.size(), 2u);
-    EXPECT_EQ(box->getCrossFrameName(), "check_cross");
+}
+
+TEST_F(WidgetTest, ButtonInsideAClippingNodeIsHitOnlyWhereTheStencilShowsIt) {
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "plain");
+        // Stencil [150, 250] on both axes; the button spans [190, 290] x [150, 250].
+        engine::Sprite* stencil = engine::Sprite::createWithTexture(engine::Texture2D::createWithSize({100, 100}));
+        stencil->setPosition(200, 200);
+        auto* clipper = engine::ClippingNode::create(stencil);
+        clipper->setInverted(inverted);
+        scene()->addChild(clipper);
+        auto* button = RecordingWidget::create(&m_journal);
+        button->setPosition(240, 200);
+        clipper->addChild(button);
+        step();  // the clip region is the one of the last drawing
+        tap({210, 200});
+        tap({270, 200});
+        const std::vector<std::string> once = {"pressed", "normal", "click"};
+        EXPECT_EQ(take(), once);
+        EXPECT_EQ(button->isClippingParentContainsPoint({210, 200}), !inverted);
+        EXPECT_EQ(button->isClippingParentContainsPoint({270, 200}), inverted);
+        clipper->removeFromParent();
+    }
 }
 
 }  // namespace
