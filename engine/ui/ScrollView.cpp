@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/events/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 #include <algorithm>
@@ -102,6 +103,7 @@ const Vec2& ScrollView::getInnerContainerPosition() const {
 
 void ScrollView::moveInnerContainer(const Vec2& deltaMove, bool canStartBounceBack) {
     setInnerContainerPosition(getInnerContainerPosition() + deltaMove);
+    if (deltaMove != Vec2::ZERO) m_lastMoveTime = m_clockTime;
     if (canStartBounceBack) startBounceBackIfNeeded();
 }
 
@@ -187,6 +189,42 @@ void ScrollView::update(float dt) {
         m_autoScrolling = false;
         onAutoScrollFinished();
         if (!m_autoScrolling) startBounceBackIfNeeded();
+    }
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t parentFlags) {
+    Layout::visit(renderer, parentTransform, parentFlags);
+    if (!isVisible() || !m_scrollBarEnabled) return;
+    if (m_scrollBarAutoHide && !m_dragging && m_clockTime - m_lastMoveTime > kScrollBarAutoHideTime) return;
+    const Size& view = Layout::getContentSize();
+    const Size& inner = m_innerContainer->getContentSize();
+    const Vec2 anchor = layoutAnchorOf(m_innerContainer);
+    const Vec2& position = getInnerContainerPosition();
+    DrawCommand bar;
+    bar.kind = DrawCommand::Kind::Quad;
+    bar.node = this;
+    bar.transform = parentTransform * getNodeToParentTransform();
+    bar.color = Color4B(m_scrollBarColor, static_cast<std::uint8_t>(m_scrollBarOpacity * getDisplayedOpacity() / 255));
+    bar.globalZOrder = getGlobalZOrder();
+    const Vec2& corner = m_scrollBarPositionFromCorner;
+    const bool vertical = m_direction == Direction::Vertical || m_direction == Direction::Both;
+    const bool horizontal = m_direction == Direction::Horizontal || m_direction == Direction::Both;
+    if (vertical && inner.height > view.height) {
+        // The bar's share of the track is the view's share of the content; its place follows the content.
+        const float track = std::max(view.height - 2.0f * corner.y, 0.0f);
+        const float length = track * view.height / inner.height;
+        const float scrolled = std::clamp(-(position.y - anchor.y * inner.height), 0.0f, inner.height - view.height);
+        const float bottom = corner.y + (track - length) * (scrolled / (inner.height - view.height));
+        bar.rect = Rect(view.width - corner.x - m_scrollBarWidth * 0.5f, bottom, m_scrollBarWidth, length);
+        renderer.addCommand(bar);
+    }
+    if (horizontal && inner.width > view.width) {
+        const float track = std::max(view.width - 2.0f * corner.x, 0.0f);
+        const float length = track * view.width / inner.width;
+        const float scrolled = std::clamp(-(position.x - anchor.x * inner.width), 0.0f, inner.width - view.width);
+        const float left = corner.x + (track - length) * (scrolled / (inner.width - view.width));
+        bar.rect = Rect(left, corner.y - m_scrollBarWidth * 0.5f, length, m_scrollBarWidth);
+        renderer.addCommand(bar);
     }
 }
 

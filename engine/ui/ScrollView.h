@@ -27,6 +27,8 @@ public:
     static constexpr float kDefaultChildFocusCancelOffsetInInch = 7.0f / 160.0f;
     static constexpr float kBounceBackDuration = 0.3f;
     static constexpr float kInertiaDuration = 0.8f;
+    /// An auto-hiding scroll bar shows while the content moves and this long after.
+    static constexpr float kScrollBarAutoHideTime = 0.2f;
 
     /// Returns an autoreleased scroll view, or nullptr if init() failed.
     static ScrollView* create();
@@ -51,7 +53,9 @@ public:
     void setInertiaScrollEnabled(bool enabled) { m_inertiaEnabled = enabled; }
     [[nodiscard]] bool isInertiaScrollEnabled() const { return m_inertiaEnabled; }
 
-    // --- Scroll bar settings (kept for the renderer; the headless build draws no bar).
+    // --- Scroll bar: a bar along the right edge (vertical) and one along the bottom (horizontal), each
+    // drawn as a quad when the content is longer than the view on that axis. The offset is from the
+    // bottom-right corner to the bar's centre line and its near end.
     void setScrollBarEnabled(bool enabled) { m_scrollBarEnabled = enabled; }
     [[nodiscard]] bool isScrollBarEnabled() const { return m_scrollBarEnabled; }
     void setScrollBarColor(const Color3B& color) { m_scrollBarColor = color; }
@@ -100,6 +104,8 @@ public:
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
     void update(float dt) override;
+    /// Draws the scroll bars after the content.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t parentFlags) override;
 
     /// The drag from the touch's start to its current location along this view's direction, in inches.
     [[nodiscard]] float dragDistanceInInch(const Touch* touch) const;
@@ -108,6 +114,7 @@ protected:
     ScrollView() = default;
     bool init() override;
     void doLayout() override {}
+    [[nodiscard]] bool highlightFollowsTouch() const override { return false; }
     /// Makes the inner container during init(); subclasses may supply their own kind.
     virtual Layout* createInnerContainer();
 
@@ -156,6 +163,7 @@ private:
     bool m_dragging = false;
     bool m_intercepting = false;
     float m_clockTime = 0.0f;  // running time of this view, for drag velocity
+    float m_lastMoveTime = -1.0e9f;
     std::vector<MoveSample> m_samples;
 
     bool m_autoScrolling = false;

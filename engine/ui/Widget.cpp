@@ -134,7 +134,7 @@ bool Widget::onTouchBegan(Touch* touch, Event* /*event*/) {
 void Widget::onTouchMoved(Touch* touch, Event* /*event*/) {
     if (!m_touchActive) return;
     m_touchMovePosition = touch->getLocation();
-    if (!m_pressCancelled && m_enabled) {
+    if (!m_pressCancelled && m_enabled && highlightFollowsTouch()) {
         setHighlighted(hitTest(m_touchMovePosition) && isClippingParentContainsPoint(m_touchMovePosition));
     }
     if (m_propagateTouchEvents) propagateTouchEvent(TouchEventType::Moved, this, touch);
@@ -146,7 +146,7 @@ void Widget::onTouchEnded(Touch* touch, Event* /*event*/) {
     m_touchEndPosition = touch->getLocation();
     if (m_propagateTouchEvents) propagateTouchEvent(TouchEventType::Ended, this, touch);
     // An end without a move before it still has to land on the widget to click.
-    if (!m_pressCancelled && m_enabled) {
+    if (!m_pressCancelled && m_enabled && highlightFollowsTouch()) {
         setHighlighted(hitTest(m_touchEndPosition) && isClippingParentContainsPoint(m_touchEndPosition));
     }
     const bool click = m_highlighted && m_enabled && !m_pressCancelled;

@@ -115,6 +115,10 @@ protected:
     virtual void onPressStateChangedToPressed() {}
     virtual void onPressStateChangedToDisabled() {}
 
+    /// Whether moves and the end re-test the touch against the content rectangle (buttons). Scroll views
+    /// answer false: a drag that leaves the view keeps it highlighted.
+    [[nodiscard]] virtual bool highlightFollowsTouch() const { return true; }
+
     /// A widget child changed its size or layout parameter. Layouts lay out again.
     virtual void onChildLayoutChanged() {}
 

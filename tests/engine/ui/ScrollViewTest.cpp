@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace {
 
 using engine::ScrollView;
@@ -200,6 +202,49 @@ TEST_F(ScrollViewTest, DragPastTheCancelDistanceTakesThePressAwayFromAButton) {
         }
         view->removeFromParent();
     }
+}
+
+TEST_F(ScrollViewTest, DragThatLeavesTheViewKeepsItHighlightedAndScrolling) {
+    RecordingScrollView* view = addView();
+    input()->injectTouchBegan(1, {250, 500});
+    input()->injectTouchMoved(1, {250, 800});  // far above the view's top edge
+    EXPECT_TRUE(view->isHighlighted());
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 0));
+    input()->injectTouchEnded(1, {250, 800});
+    EXPECT_FALSE(view->isHighlighted());
+}
+
+TEST_F(ScrollViewTest, ScrollBarFollowsTheContentAndHidesWhenIdle) {
+    RecordingScrollView* view = addView({300, 1200});
+    view->setScrollBarColor({105, 63, 180});
+    view->setScrollBarOpacity(255);
+    view->setScrollBarPositionFromCorner({10, 10});
+    view->setScrollBarAutoHideEnabled(false);
+    const auto bar = [this, view]() -> std::optional<engine::DrawCommand> {
+        for (const engine::DrawCommand& c : director()->getRenderer().commands()) {
+            if (c.node == view && c.kind == engine::DrawCommand::Kind::Quad) return c;
+        }
+        return std::nullopt;
+    };
+    step();
+    ASSERT_TRUE(bar().has_value());
+    // Track 280 long, the bar a quarter of it, at the top while the content's top shows.
+    EXPECT_EQ(bar()->rect, engine::Rect(288, 220, 4, 70));
+    EXPECT_EQ(bar()->color, engine::Color4B(105, 63, 180, 255));
+    view->jumpToBottom();
+    step();
+    EXPECT_EQ(bar()->rect.origin.y, 10.0f);
+
+    view->setScrollBarAutoHideEnabled(true);
+    view->jumpToTop();
+    step();
+    EXPECT_TRUE(bar().has_value());  // just moved
+    advance(0.5f);
+    EXPECT_FALSE(bar().has_value());
+    view->setScrollBarAutoHideEnabled(false);
+    view->setScrollBarEnabled(false);
+    step();
+    EXPECT_FALSE(bar().has_value());
 }
 
 TEST_F(ScrollViewTest, ButtonInsideANestedLayoutStillHandsItsDragToTheView) {
