@@ -130,7 +130,7 @@ private:
     int m_placeholderFontSize = 20;
     Color4B m_placeholderFontColor{128, 128, 128, 255};
     int m_maxLength = 0;
-    InputMode m_inputMode = InputMode::SingleLine;
+    InputMode m_inputMode = InputMode::Any;
     InputFlag m_inputFlag = InputFlag::InitialCapsSentence;
     TextAlignment m_alignment = TextAlignment::Left;
     bool m_editing = false;

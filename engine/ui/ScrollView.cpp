@@ -332,36 +332,38 @@ void ScrollView::handleReleaseLogic(Touch* /*touch*/) {
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
     if (!Layout::onTouchBegan(touch, event)) return false;
-    if (!m_intercepting) handlePressLogic(touch);
+    if (touch != m_interceptedTouch.get()) handlePressLogic(touch);
     return true;
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event* event) {
     Layout::onTouchMoved(touch, event);
-    if (!m_intercepting) handleMoveLogic(touch);
+    if (touch != m_interceptedTouch.get()) handleMoveLogic(touch);
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
     RefPtr<ScrollView> keep(this);
     Layout::onTouchEnded(touch, event);
-    if (!m_intercepting) handleReleaseLogic(touch);
+    if (touch != m_interceptedTouch.get()) handleReleaseLogic(touch);
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
     RefPtr<ScrollView> keep(this);
     Layout::onTouchCancelled(touch, event);
-    if (!m_intercepting) handleReleaseLogic(touch);
+    if (touch != m_interceptedTouch.get()) handleReleaseLogic(touch);
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     if (!isEnabled() || !isTouchEnabled()) return;
+    // Followed by the touch object itself: a descendant removed in the middle of a touch never hands up
+    // its end, and the next touch is a new object.
     switch (type) {
         case TouchEventType::Began:
-            m_intercepting = true;
+            m_interceptedTouch = touch;
             handlePressLogic(touch);
             break;
         case TouchEventType::Moved:
-            if (!m_intercepting) break;
+            if (touch != m_interceptedTouch.get()) break;
             if (dragDistanceInInch(touch) > m_childFocusCancelOffsetInInch) {
                 if (sender && sender != this) sender->cancelPress();
                 handleMoveLogic(touch);
@@ -369,8 +371,8 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             break;
         case TouchEventType::Ended:
         case TouchEventType::Canceled:
-            if (!m_intercepting) break;
-            m_intercepting = false;
+            if (touch != m_interceptedTouch.get()) break;
+            m_interceptedTouch.reset();
             handleReleaseLogic(touch);
             break;
     }

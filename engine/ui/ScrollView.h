@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/events/Touch.h"
 #include "engine/ui/Layout.h"
 
 #include <cstdint>
@@ -161,7 +162,7 @@ private:
     Vec2 m_scrollBarPositionFromCorner{20.0f, 20.0f};
 
     bool m_dragging = false;
-    bool m_intercepting = false;
+    RefPtr<Touch> m_interceptedTouch;  // the descendant's touch being followed, if any
     float m_clockTime = 0.0f;  // running time of this view, for drag velocity
     float m_lastMoveTime = -1.0e9f;
     std::vector<MoveSample> m_samples;

@@ -111,11 +111,15 @@ bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
     return true;
 }
 
-bool Widget::acceptsTouchAt(const Vec2& worldPoint) const {
-    if (!m_enabled) return false;
+bool Widget::isVisibleOnScreen() const {
     for (const Node* node = this; node; node = node->getParent()) {
         if (!node->isVisible()) return false;
     }
+    return true;
+}
+
+bool Widget::acceptsTouchAt(const Vec2& worldPoint) const {
+    if (!m_enabled || !isVisibleOnScreen()) return false;
     return hitTest(worldPoint) && isClippingParentContainsPoint(worldPoint);
 }
 
@@ -149,7 +153,8 @@ void Widget::onTouchEnded(Touch* touch, Event* /*event*/) {
     if (!m_pressCancelled && m_enabled && highlightFollowsTouch()) {
         setHighlighted(hitTest(m_touchEndPosition) && isClippingParentContainsPoint(m_touchEndPosition));
     }
-    const bool click = m_highlighted && m_enabled && !m_pressCancelled;
+    // Hidden in the middle of the touch: gone from the screen, so no click.
+    const bool click = m_highlighted && m_enabled && !m_pressCancelled && isVisibleOnScreen();
     m_touchActive = false;
     m_pressCancelled = false;
     setHighlighted(false);

@@ -24,7 +24,8 @@ class Touch;
 ///     drag over with cancelPress();
 ///   - ended: the end point counts as a last move, then the widget is un-highlighted ("normal" hook)
 ///     and the click listener runs only if it was still highlighted;
-///   - cancelled: like an end without the click.
+///   - cancelled: like an end without the click;
+///   - hidden, disabled or made untouchable in the middle of a touch: no click.
 /// The hooks fire only on a change of the look, and not at all while the widget is disabled (a
 /// disabled widget shows its "disabled" look until it is enabled again, which shows "normal").
 class Widget : public Node {
@@ -72,6 +73,8 @@ public:
     /// Whether a touch at that point may begin on this widget: visible with every ancestor, enabled,
     /// hit and not clipped away.
     [[nodiscard]] bool acceptsTouchAt(const Vec2& worldPoint) const;
+    /// Whether this widget and every ancestor are visible.
+    [[nodiscard]] bool isVisibleOnScreen() const;
     /// Whether this widget clips what it draws and what can be touched to its content rectangle.
     [[nodiscard]] virtual bool isClippingEnabled() const { return false; }
 

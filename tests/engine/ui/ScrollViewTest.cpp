@@ -247,6 +247,19 @@ TEST_F(ScrollViewTest, ScrollBarFollowsTheContentAndHidesWhenIdle) {
     EXPECT_FALSE(bar().has_value());
 }
 
+TEST_F(ScrollViewTest, ButtonRemovedMidTouchLeavesTheViewFreeForTheNextDrag) {
+    RecordingScrollView* view = addView();
+    auto* button = RecordingWidget::create(&m_journal);
+    button->setPosition(150, 450);  // world (250, 550)
+    view->addChild(button);
+    input()->injectTouchBegan(1, {250, 550});
+    button->removeFromParent();  // its end is never handed up
+    input()->injectTouchEnded(1, {250, 550});
+
+    drag({{250, 500}, {250, 550}, {250, 600}});
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -200));
+}
+
 TEST_F(ScrollViewTest, ButtonInsideANestedLayoutStillHandsItsDragToTheView) {
     RecordingScrollView* view = addView();
     engine::Layout* row = engine::Layout::create();

@@ -85,6 +85,14 @@ TEST_F(WidgetTest, DisabledWidgetShowsItsLookAndNeverClicks) {
     EXPECT_THAT(take(), ElementsAre("pressed", "disabled"));
 }
 
+TEST_F(WidgetTest, HiddenInTheMiddleOfATouchDoesNotClick) {
+    RecordingWidget* button = addButton();
+    input()->injectTouchBegan(1, {200, 200});
+    button->getParent()->setVisible(false);
+    input()->injectTouchEnded(1, {200, 200});
+    EXPECT_THAT(take(), ElementsAre("pressed", "normal"));
+}
+
 TEST_F(WidgetTest, SecondClickListenerReplacesTheFirst) {
     RecordingWidget* button = addButton();
     int first = 0;
