@@ -63,6 +63,14 @@ Vec2 PageView::destinationOfPage(long index) const {
     return clampToBounds(destination);
 }
 
+void PageView::doLayout() {
+    ListView::doLayout();
+    if (m_currentPageIndex < 0 || isDragging() || isAutoScrolling()) return;
+    const Vec2 position = getInnerContainerPosition();
+    const Vec2 destination = destinationOfPage(m_currentPageIndex);
+    if (destination != position) moveInnerContainer(destination - position, false);
+}
+
 void PageView::setCurrentPageIndex(long index) {
     const long page = clampPage(index);
     if (page < 0) return;

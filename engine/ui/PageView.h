@@ -42,6 +42,9 @@ protected:
     PageView() = default;
     bool init() override;
     void handleReleaseLogic(Touch* touch) override;
+    /// Lays the pages out and keeps the current page in view (a grown page list would otherwise show
+    /// the first page under a later index).
+    void doLayout() override;
     /// Keeps the current index on a page; overrides call the base.
     void onItemListChanged() override;
 

@@ -132,6 +132,16 @@ TEST_F(PageViewTest, SetCurrentPageJumpsAndStaysWithinThePages) {
     advance(0.5f);
     EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 0));
 
+    // A page added later keeps the current page in view.
+    view->setCurrentPageIndex(2);
+    Widget* extra = Widget::create();
+    extra->setContentSize({300, 200});
+    view->addPage(extra);
+    step();
+    EXPECT_EQ(view->getCurrentPageIndex(), 2);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(-600, 0));
+    view->removePage(extra);
+
     // Removing the current last page moves the index onto the new last one.
     view->setCurrentPageIndex(2);
     view->removePageAtIndex(2);
