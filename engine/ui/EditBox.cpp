@@ -16,7 +16,8 @@ bool isContinuationByte(unsigned char byte) {
 std::size_t countCodePoints(const std::string& text) {
     std::size_t count = 0;
     for (unsigned char byte : text) {
-        if (!isContinuationByte(byte)) ++count;
+        if (!isContinuationByte(byte))
+            ++count;
     }
     return count;
 }
@@ -26,7 +27,8 @@ std::size_t prefixBytes(const std::string& text, std::size_t count) {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!isContinuationByte(static_cast<unsigned char>(text[i]))) {
-            if (seen == count) return i;
+            if (seen == count)
+                return i;
             ++seen;
         }
     }
@@ -48,7 +50,8 @@ EditBox* EditBox::create(const Size& size, Node* background) {
 EditBox::~EditBox() = default;
 
 bool EditBox::init(const Size& size, Node* background) {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     setContentSize(size);
     if (background) {
         ENGINE_CHECK(!background->getParent(), "ui", "EditBox: the background already has a parent", false);
@@ -64,15 +67,18 @@ bool EditBox::init(const Size& size, Node* background) {
 }
 
 std::string EditBox::getDisplayedText() const {
-    if (m_text.empty()) return m_placeholder;
-    if (m_inputFlag != InputFlag::Password) return m_text;
+    if (m_text.empty())
+        return m_placeholder;
+    if (m_inputFlag != InputFlag::Password)
+        return m_text;
     std::string bullets;
     for (std::size_t i = countCodePoints(m_text); i > 0; --i) bullets += "\u2022";
     return bullets;
 }
 
 std::string EditBox::limited(const std::string& text) const {
-    if (m_maxLength <= 0) return text;
+    if (m_maxLength <= 0)
+        return text;
     return text.substr(0, prefixBytes(text, static_cast<std::size_t>(m_maxLength)));
 }
 
@@ -154,7 +160,8 @@ void EditBox::refreshLabel(Label*& label, std::string& labelFont, const std::str
     if (!label) {
         label = ttf ? Label::createWithTTF(text, fontName, static_cast<float>(fontSize))
                     : Label::createWithSystemFont(text, fontName, static_cast<float>(fontSize));
-        if (!label) return;  // the label logged the missing font
+        if (!label)
+            return;  // the label logged the missing font
         labelFont = fontName;
         addChild(label);
     }
@@ -199,31 +206,38 @@ void EditBox::fireClick() {
 }
 
 void EditBox::openKeyboard() {
-    if (m_editing) return;
+    if (m_editing)
+        return;
     RefPtr<EditBox> keep(this);
     m_editing = true;
-    if (m_delegate) m_delegate->editBoxEditingDidBegin(this);
+    if (m_delegate)
+        m_delegate->editBoxEditingDidBegin(this);
 }
 
 void EditBox::insertText(const std::string& text) {
-    if (!m_editing || text.empty()) return;
+    if (!m_editing || text.empty())
+        return;
     replaceText(m_text + text);
 }
 
 void EditBox::deleteBackward() {
-    if (!m_editing || m_text.empty()) return;
+    if (!m_editing || m_text.empty())
+        return;
     replaceText(m_text.substr(0, prefixBytes(m_text, countCodePoints(m_text) - 1)));
 }
 
 void EditBox::replaceText(const std::string& text) {
-    if (!m_editing) return;
+    if (!m_editing)
+        return;
     // Text already past the limit (set by the program) is not cut by a deletion.
     const std::string next = countCodePoints(text) > countCodePoints(m_text) ? limited(text) : text;
-    if (next == m_text) return;
+    if (next == m_text)
+        return;
     RefPtr<EditBox> keep(this);
     m_text = next;
     refreshLabels();
-    if (m_delegate) m_delegate->editBoxTextChanged(this, m_text);
+    if (m_delegate)
+        m_delegate->editBoxTextChanged(this, m_text);
 }
 
 void EditBox::pressReturn() {
@@ -235,13 +249,17 @@ void EditBox::closeKeyboard() {
 }
 
 void EditBox::endEditing(EditBoxDelegate::EndAction action) {
-    if (!m_editing) return;
+    if (!m_editing)
+        return;
     RefPtr<EditBox> keep(this);
     m_editing = false;
     // Read the delegate before each call: a callback may clear it.
-    if (m_delegate) m_delegate->editBoxEditingDidEnd(this);
-    if (m_delegate) m_delegate->editBoxEditingDidEndWithAction(this, action);
-    if (action == EditBoxDelegate::EndAction::Return && m_delegate) m_delegate->editBoxReturn(this);
+    if (m_delegate)
+        m_delegate->editBoxEditingDidEnd(this);
+    if (m_delegate)
+        m_delegate->editBoxEditingDidEndWithAction(this, action);
+    if (action == EditBoxDelegate::EndAction::Return && m_delegate)
+        m_delegate->editBoxReturn(this);
 }
 
 }  // namespace engine

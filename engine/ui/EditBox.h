@@ -33,9 +33,23 @@ public:
 /// Lengths count characters (UTF-8 code points); typing past the maximum length keeps only what fits.
 class EditBox : public Widget {
 public:
-    enum class InputMode { Any = 0, EmailAddress = 1, Numeric = 2, PhoneNumber = 3, Url = 4, Decimal = 5, SingleLine = 6 };
+    enum class InputMode {
+        Any = 0,
+        EmailAddress = 1,
+        Numeric = 2,
+        PhoneNumber = 3,
+        Url = 4,
+        Decimal = 5,
+        SingleLine = 6
+    };
     /// Password (0) shows every character as a bullet.
-    enum class InputFlag { Password = 0, Sensitive = 1, InitialCapsWord = 2, InitialCapsSentence = 3, InitialCapsAllCharacters = 4 };
+    enum class InputFlag {
+        Password = 0,
+        Sensitive = 1,
+        InitialCapsWord = 2,
+        InitialCapsSentence = 3,
+        InitialCapsAllCharacters = 4
+    };
     enum class TextAlignment { Left, Center, Right };
 
     /// Returns an autoreleased box of that size, or nullptr if init() failed. The background (a nine-slice

@@ -26,13 +26,15 @@ Layout* Layout::create() {
 }
 
 bool Layout::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     setAnchorPoint(Vec2::ZERO);
     return true;
 }
 
 void Layout::setLayoutType(Type type) {
-    if (type == m_layoutType) return;
+    if (type == m_layoutType)
+        return;
     m_layoutType = type;
     requestDoLayout();
 }
@@ -46,7 +48,8 @@ void Layout::layoutIfDirty() const {
     // Size queries are const but may have to settle a pending pass first; a pass that asks for its own
     // size must not start another one.
     auto* self = const_cast<Layout*>(this);
-    if (!self->isLayoutDirty() || self->m_inLayout) return;
+    if (!self->isLayoutDirty() || self->m_inLayout)
+        return;
     self->m_inLayout = true;
     self->m_layoutDirty = false;
     self->doLayout();
@@ -84,7 +87,8 @@ const Size& Layout::getContentSize() const {
 }
 
 void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t parentFlags) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     layoutIfDirty();
     if (!m_clippingEnabled) {
         Widget::visit(renderer, parentTransform, parentFlags);
@@ -125,7 +129,8 @@ void Layout::doVerticalLayout() {
     float top = area.height;
     for (Node* child : getChildren()) {
         auto* widget = dynamic_cast<Widget*>(child);
-        if (!widget) continue;
+        if (!widget)
+            continue;
         const Margin m = widget->getMargin();
         const LayoutParameter* p = widget->getLayoutParameter();
         const auto gravity = p ? p->gravity : LayoutParameter::Gravity::None;
@@ -148,7 +153,8 @@ void Layout::doHorizontalLayout() {
     float left = 0.0f;
     for (Node* child : getChildren()) {
         auto* widget = dynamic_cast<Widget*>(child);
-        if (!widget) continue;
+        if (!widget)
+            continue;
         const Margin m = widget->getMargin();
         const LayoutParameter* p = widget->getLayoutParameter();
         const auto gravity = p ? p->gravity : LayoutParameter::Gravity::None;
@@ -171,9 +177,11 @@ void Layout::doRelativeLayout() {
     const Size& area = Widget::getContentSize();
     for (Node* child : getChildren()) {
         auto* widget = dynamic_cast<Widget*>(child);
-        if (!widget) continue;
+        if (!widget)
+            continue;
         const LayoutParameter* p = widget->getLayoutParameter();
-        if (!p || p->align == Align::None) continue;
+        if (!p || p->align == Align::None)
+            continue;
         const Margin& m = p->margin;
         const Size size = layoutSizeOf(widget);
         const Vec2 anchor = layoutAnchorOf(widget);
@@ -185,16 +193,35 @@ void Layout::doRelativeLayout() {
         const float bottomY = m.bottom + size.height * anchor.y;
         Vec2 position;
         switch (p->align) {
-            case Align::TopLeft: position = {leftX, topY}; break;
-            case Align::TopCenter: position = {centerX, topY}; break;
-            case Align::TopRight: position = {rightX, topY}; break;
-            case Align::CenterLeft: position = {leftX, centerY}; break;
-            case Align::Center: position = {centerX, centerY}; break;
-            case Align::CenterRight: position = {rightX, centerY}; break;
-            case Align::BottomLeft: position = {leftX, bottomY}; break;
-            case Align::BottomCenter: position = {centerX, bottomY}; break;
-            case Align::BottomRight: position = {rightX, bottomY}; break;
-            case Align::None: continue;
+            case Align::TopLeft:
+                position = {leftX, topY};
+                break;
+            case Align::TopCenter:
+                position = {centerX, topY};
+                break;
+            case Align::TopRight:
+                position = {rightX, topY};
+                break;
+            case Align::CenterLeft:
+                position = {leftX, centerY};
+                break;
+            case Align::Center:
+                position = {centerX, centerY};
+                break;
+            case Align::CenterRight:
+                position = {rightX, centerY};
+                break;
+            case Align::BottomLeft:
+                position = {leftX, bottomY};
+                break;
+            case Align::BottomCenter:
+                position = {centerX, bottomY};
+                break;
+            case Align::BottomRight:
+                position = {rightX, bottomY};
+                break;
+            case Align::None:
+                continue;
         }
         widget->setPosition(position);
     }

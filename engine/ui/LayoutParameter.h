@@ -49,8 +49,7 @@ struct LayoutParameter {
     Gravity gravity = Gravity::None;
     Align align = Align::None;
 
-    [[nodiscard]] static LayoutParameter linear(const Margin& margin = Margin::ZERO,
-                                                Gravity gravity = Gravity::None) {
+    [[nodiscard]] static LayoutParameter linear(const Margin& margin = Margin::ZERO, Gravity gravity = Gravity::None) {
         LayoutParameter p;
         p.type = Type::Linear;
         p.margin = margin;

@@ -24,15 +24,18 @@ public:
     void removeChild(Node* child, bool cleanup) override {
         RefPtr<Node> keep(child);
         Layout::removeChild(child, cleanup);
-        if (m_owner && child && child->getParent() != this) m_owner->itemRemoved(child);
+        if (m_owner && child && child->getParent() != this)
+            m_owner->itemRemoved(child);
     }
     void removeAllChildrenWithCleanup(bool cleanup) override {
         Layout::removeAllChildrenWithCleanup(cleanup);
-        if (m_owner) m_owner->allItemsRemoved();
+        if (m_owner)
+            m_owner->allItemsRemoved();
     }
     void onChildLayoutChanged() override {
         Layout::onChildLayoutChanged();
-        if (m_owner) m_owner->requestDoLayout();
+        if (m_owner)
+            m_owner->requestDoLayout();
     }
     void detachOwner() { m_owner = nullptr; }
 
@@ -53,7 +56,8 @@ ListView* ListView::create() {
 }
 
 ListView::~ListView() {
-    if (auto* container = dynamic_cast<ItemContainer*>(getInnerContainer())) container->detachOwner();
+    if (auto* container = dynamic_cast<ItemContainer*>(getInnerContainer()))
+        container->detachOwner();
 }
 
 bool ListView::init() {
@@ -67,7 +71,8 @@ Layout* ListView::createInnerContainer() {
 void ListView::addChild(Node* child, int localZOrder, int tag) {
     ENGINE_CHECK(child && !child->getParent(), "ui", "ListView::addChild: child is null or has a parent");
     ScrollView::addChild(child, localZOrder, tag);
-    if (child->getParent() != getInnerContainer()) return;
+    if (child->getParent() != getInnerContainer())
+        return;
     m_items.pushBack(child);
     itemsChanged();
 }
@@ -75,7 +80,8 @@ void ListView::addChild(Node* child, int localZOrder, int tag) {
 void ListView::addChild(Node* child, int localZOrder, const std::string& name) {
     ENGINE_CHECK(child && !child->getParent(), "ui", "ListView::addChild: child is null or has a parent");
     ScrollView::addChild(child, localZOrder, name);
-    if (child->getParent() != getInnerContainer()) return;
+    if (child->getParent() != getInnerContainer())
+        return;
     m_items.pushBack(child);
     itemsChanged();
 }
@@ -87,17 +93,20 @@ void ListView::pushBackCustomItem(Node* item) {
 void ListView::insertCustomItem(Node* item, std::size_t index) {
     ENGINE_CHECK(item && !item->getParent(), "ui", "ListView::insertCustomItem: item is null or has a parent");
     ScrollView::addChild(item, item->getLocalZOrder(), item->getName());
-    if (item->getParent() != getInnerContainer()) return;
+    if (item->getParent() != getInnerContainer())
+        return;
     m_items.insert(index, item);
     itemsChanged();
 }
 
 void ListView::removeItem(std::size_t index) {
-    if (Node* item = m_items.at(index)) removeChild(item, true);
+    if (Node* item = m_items.at(index))
+        removeChild(item, true);
 }
 
 void ListView::removeLastItem() {
-    if (!m_items.empty()) removeItem(m_items.size() - 1);
+    if (!m_items.empty())
+        removeItem(m_items.size() - 1);
 }
 
 void ListView::removeAllItems() {
@@ -110,13 +119,15 @@ long ListView::getIndex(const Node* item) const {
 }
 
 void ListView::itemRemoved(Node* child) {
-    if (!m_items.contains(child)) return;
+    if (!m_items.contains(child))
+        return;
     m_items.eraseObject(child);
     itemsChanged();
 }
 
 void ListView::allItemsRemoved() {
-    if (m_items.empty()) return;
+    if (m_items.empty())
+        return;
     m_items.clear();
     itemsChanged();
 }
@@ -165,9 +176,10 @@ void ListView::doLayout() {
         const Margin m = marginOf(item);
         length += vertical ? m.top + size.height + m.bottom : m.left + size.width + m.right;
     }
-    if (m_items.size() > 1) length += m_itemsMargin * static_cast<float>(m_items.size() - 1);
-    const Size inner = vertical ? Size(view.width, std::max(length, view.height))
-                                : Size(std::max(length, view.width), view.height);
+    if (m_items.size() > 1)
+        length += m_itemsMargin * static_cast<float>(m_items.size() - 1);
+    const Size inner =
+        vertical ? Size(view.width, std::max(length, view.height)) : Size(std::max(length, view.width), view.height);
     setInnerContainerSize(inner);
 
     float cursor = vertical ? inner.height - m_padding.top : m_padding.left;
@@ -208,7 +220,8 @@ void ListView::doLayout() {
 void ListView::jumpToItem(std::size_t index, const Vec2& positionRatioInView, const Vec2& itemAnchor) {
     layoutIfDirty();
     Node* item = m_items.at(index);
-    if (!item) return;
+    if (!item)
+        return;
     const Size& view = Layout::getContentSize();
     const Rect box = item->getBoundingBox();
     const Vec2 itemPoint(box.origin.x + box.size.width * itemAnchor.x, box.origin.y + box.size.height * itemAnchor.y);
@@ -218,7 +231,8 @@ void ListView::jumpToItem(std::size_t index, const Vec2& positionRatioInView, co
 
 long ListView::getIndexAtViewRatio(const Vec2& ratio) const {
     layoutIfDirty();
-    if (m_items.empty()) return -1;
+    if (m_items.empty())
+        return -1;
     const Size& view = Layout::getContentSize();
     const Vec2 world = convertToWorldSpace(Vec2(view.width * ratio.x, view.height * ratio.y));
     const Vec2 point = getInnerContainer()->convertToNodeSpace(world);
@@ -227,7 +241,8 @@ long ListView::getIndexAtViewRatio(const Vec2& ratio) const {
     long index = 0;
     for (Node* item : m_items) {
         const Rect box = item->getBoundingBox();
-        if (box.containsPoint(point)) return index;
+        if (box.containsPoint(point))
+            return index;
         const float dx = std::max({box.getMinX() - point.x, 0.0f, point.x - box.getMaxX()});
         const float dy = std::max({box.getMinY() - point.y, 0.0f, point.y - box.getMaxY()});
         const float distance = std::sqrt(dx * dx + dy * dy);

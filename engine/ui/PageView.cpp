@@ -18,7 +18,8 @@ PageView* PageView::create() {
 }
 
 bool PageView::init() {
-    if (!ListView::init()) return false;
+    if (!ListView::init())
+        return false;
     setDirection(Direction::Horizontal);
     setBounceEnabled(true);
     setInertiaScrollEnabled(false);
@@ -28,12 +29,14 @@ bool PageView::init() {
 }
 
 void PageView::removePage(Widget* page) {
-    if (getIndex(page) >= 0) removeChild(page, true);
+    if (getIndex(page) >= 0)
+        removeChild(page, true);
 }
 
 long PageView::clampPage(long index) const {
     const long count = static_cast<long>(getItems().size());
-    if (count == 0) return -1;
+    if (count == 0)
+        return -1;
     return std::clamp(index, 0L, count - 1);
 }
 
@@ -50,7 +53,8 @@ Vec2 PageView::destinationOfPage(long index) const {
     layoutIfDirty();
     const Vec2 position = getInnerContainerPosition();
     Node* page = getItem(static_cast<std::size_t>(index));
-    if (!page) return position;
+    if (!page)
+        return position;
     const Size& view = Layout::getContentSize();
     const Rect box = page->getBoundingBox();
     const Vec2 anchor = getInnerContainer()->getAnchorPointInPoints();
@@ -65,22 +69,26 @@ Vec2 PageView::destinationOfPage(long index) const {
 
 void PageView::doLayout() {
     ListView::doLayout();
-    if (m_currentPageIndex < 0 || isDragging() || isAutoScrolling()) return;
+    if (m_currentPageIndex < 0 || isDragging() || isAutoScrolling())
+        return;
     const Vec2 position = getInnerContainerPosition();
     const Vec2 destination = destinationOfPage(m_currentPageIndex);
-    if (destination != position) moveInnerContainer(destination - position, false);
+    if (destination != position)
+        moveInnerContainer(destination - position, false);
 }
 
 void PageView::setCurrentPageIndex(long index) {
     const long page = clampPage(index);
-    if (page < 0) return;
+    if (page < 0)
+        return;
     m_currentPageIndex = page;
     jumpToDestination(destinationOfPage(page));
 }
 
 void PageView::scrollToPage(long index, float seconds) {
     const long page = clampPage(index);
-    if (page < 0) return;
+    if (page < 0)
+        return;
     m_currentPageIndex = page;
     startAutoScroll(destinationOfPage(page) - getInnerContainerPosition(), seconds, true);
 }
@@ -88,7 +96,8 @@ void PageView::scrollToPage(long index, float seconds) {
 void PageView::handleReleaseLogic(Touch* touch) {
     const bool wasDragging = isDragging();
     ListView::handleReleaseLogic(touch);
-    if (!wasDragging || m_currentPageIndex < 0) return;
+    if (!wasDragging || m_currentPageIndex < 0)
+        return;
     const Size& view = Layout::getContentSize();
     const Vec2 drag = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getStartLocation());
     const bool vertical = getDirection() == Direction::Vertical;

@@ -30,9 +30,11 @@ ScrollView* ScrollView::create() {
 }
 
 bool ScrollView::init() {
-    if (!Layout::init()) return false;
+    if (!Layout::init())
+        return false;
     m_innerContainer = createInnerContainer();
-    if (!m_innerContainer) return false;
+    if (!m_innerContainer)
+        return false;
     m_innerContainer->setAnchorPoint(Vec2::ZERO);
     // Node's own insertion: the view's addChild sends everything else into the container.
     Node::addChild(m_innerContainer, 1, std::string());
@@ -60,7 +62,8 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
-    if (child == m_innerContainer) return;  // the container lives as long as the view
+    if (child == m_innerContainer)
+        return;  // the container lives as long as the view
     m_innerContainer->removeChild(child, cleanup);
 }
 
@@ -74,7 +77,8 @@ const std::vector<Node*>& ScrollView::getContentChildren() const {
 
 void ScrollView::setContentSize(const Size& size) {
     Layout::setContentSize(size);
-    if (m_innerContainer) setInnerContainerSize(m_innerContainer->getContentSize());
+    if (m_innerContainer)
+        setInnerContainerSize(m_innerContainer->getContentSize());
 }
 
 void ScrollView::setInnerContainerSize(const Size& size) {
@@ -85,7 +89,8 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     const Vec2 anchor = layoutAnchorOf(m_innerContainer);
     const Vec2 position = getInnerContainerPosition();
     const Vec2 aligned(anchor.x * clamped.width, view.height - (1.0f - anchor.y) * clamped.height);
-    if (clamped != old || outOfBoundaryOffset() != Vec2::ZERO) moveInnerContainer(aligned - position, false);
+    if (clamped != old || outOfBoundaryOffset() != Vec2::ZERO)
+        moveInnerContainer(aligned - position, false);
 }
 
 const Size& ScrollView::getInnerContainerSize() const {
@@ -103,8 +108,10 @@ const Vec2& ScrollView::getInnerContainerPosition() const {
 
 void ScrollView::moveInnerContainer(const Vec2& deltaMove, bool canStartBounceBack) {
     setInnerContainerPosition(getInnerContainerPosition() + deltaMove);
-    if (deltaMove != Vec2::ZERO) m_lastMoveTime = m_clockTime;
-    if (canStartBounceBack) startBounceBackIfNeeded();
+    if (deltaMove != Vec2::ZERO)
+        m_lastMoveTime = m_clockTime;
+    if (canStartBounceBack)
+        startBounceBackIfNeeded();
 }
 
 Vec2 ScrollView::outOfBoundaryOffset() const {
@@ -142,18 +149,24 @@ Vec2 ScrollView::clampToBounds(const Vec2& position) const {
 
 Vec2 ScrollView::constrainToDirection(const Vec2& delta) const {
     switch (m_direction) {
-        case Direction::None: return Vec2::ZERO;
-        case Direction::Vertical: return {0.0f, delta.y};
-        case Direction::Horizontal: return {delta.x, 0.0f};
-        case Direction::Both: return delta;
+        case Direction::None:
+            return Vec2::ZERO;
+        case Direction::Vertical:
+            return {0.0f, delta.y};
+        case Direction::Horizontal:
+            return {delta.x, 0.0f};
+        case Direction::Both:
+            return delta;
     }
     return delta;
 }
 
 bool ScrollView::startBounceBackIfNeeded() {
-    if (!m_bounceEnabled) return false;
+    if (!m_bounceEnabled)
+        return false;
     const Vec2 offset = outOfBoundaryOffset();
-    if (offset == Vec2::ZERO) return false;
+    if (offset == Vec2::ZERO)
+        return false;
     startAutoScrollUnclamped(offset, kBounceBackDuration, true);
     return true;
 }
@@ -178,7 +191,8 @@ void ScrollView::stopAutoScroll() {
 
 void ScrollView::update(float dt) {
     m_clockTime += dt;
-    if (!m_autoScrolling) return;
+    if (!m_autoScrolling)
+        return;
     m_autoElapsed += dt;
     const float t = m_autoDuration > 0.0f ? std::min(1.0f, m_autoElapsed / m_autoDuration) : 1.0f;
     // Cubic ease-out: full speed at the start, none at the end.
@@ -188,14 +202,17 @@ void ScrollView::update(float dt) {
     if (t >= 1.0f && m_autoScrolling) {
         m_autoScrolling = false;
         onAutoScrollFinished();
-        if (!m_autoScrolling) startBounceBackIfNeeded();
+        if (!m_autoScrolling)
+            startBounceBackIfNeeded();
     }
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t parentFlags) {
     Layout::visit(renderer, parentTransform, parentFlags);
-    if (!isVisible() || !m_scrollBarEnabled) return;
-    if (m_scrollBarAutoHide && !m_dragging && m_clockTime - m_lastMoveTime > kScrollBarAutoHideTime) return;
+    if (!isVisible() || !m_scrollBarEnabled)
+        return;
+    if (m_scrollBarAutoHide && !m_dragging && m_clockTime - m_lastMoveTime > kScrollBarAutoHideTime)
+        return;
     const Size& view = Layout::getContentSize();
     const Size& inner = m_innerContainer->getContentSize();
     const Vec2 anchor = layoutAnchorOf(m_innerContainer);
@@ -263,10 +280,14 @@ float ScrollView::dragDistanceInInch(const Touch* touch) const {
     const float dx = std::fabs(drag.x) * director->getScaleX() / director->getDpi();
     const float dy = std::fabs(drag.y) * director->getScaleY() / director->getDpi();
     switch (m_direction) {
-        case Direction::None: return 0.0f;
-        case Direction::Vertical: return dy;
-        case Direction::Horizontal: return dx;
-        case Direction::Both: return std::sqrt(dx * dx + dy * dy);
+        case Direction::None:
+            return 0.0f;
+        case Direction::Vertical:
+            return dy;
+        case Direction::Horizontal:
+            return dx;
+        case Direction::Both:
+            return std::sqrt(dx * dx + dy * dy);
     }
     return 0.0f;
 }
@@ -278,11 +299,13 @@ void ScrollView::handlePressLogic(Touch* /*touch*/) {
 }
 
 void ScrollView::handleMoveLogic(Touch* touch) {
-    if (!m_dragging) return;
+    if (!m_dragging)
+        return;
     const Vec2 now = convertToNodeSpace(touch->getLocation());
     const Vec2 before = convertToNodeSpace(touch->getPreviousLocation());
     Vec2 delta = constrainToDirection(now - before);
-    if (delta == Vec2::ZERO) return;
+    if (delta == Vec2::ZERO)
+        return;
     const Vec2 position = getInnerContainerPosition();
     const Vec2 clamped = clampToBounds(position + delta);
     if (m_bounceEnabled) {
@@ -290,7 +313,8 @@ void ScrollView::handleMoveLogic(Touch* touch) {
         // half speed.
         const Vec2 inside = clampToBounds(position);
         const auto damp = [](float from, float d, float target, float limit, bool fromInside) {
-            if (target == limit) return d;  // ends inside the bounds
+            if (target == limit)
+                return d;  // ends inside the bounds
             const float insidePart = fromInside ? limit - from : 0.0f;
             const bool outward = (target - limit) * d > 0.0f;
             return outward ? insidePart + (d - insidePart) * 0.5f : d;
@@ -301,16 +325,20 @@ void ScrollView::handleMoveLogic(Touch* touch) {
         delta = clamped - position;
     }
     m_samples.push_back({delta, m_clockTime});
-    if (m_samples.size() > kMaxSamples) m_samples.erase(m_samples.begin());
-    if (delta != Vec2::ZERO) moveInnerContainer(delta, false);
+    if (m_samples.size() > kMaxSamples)
+        m_samples.erase(m_samples.begin());
+    if (delta != Vec2::ZERO)
+        moveInnerContainer(delta, false);
 }
 
 Vec2 ScrollView::releaseVelocity() const {
-    if (m_samples.empty() || m_clockTime - m_samples.back().time > kVelocityWindow) return Vec2::ZERO;
+    if (m_samples.empty() || m_clockTime - m_samples.back().time > kVelocityWindow)
+        return Vec2::ZERO;
     Vec2 total;
     float first = m_samples.back().time;
     for (const MoveSample& sample : m_samples) {
-        if (m_clockTime - sample.time > kVelocityWindow) continue;
+        if (m_clockTime - sample.time > kVelocityWindow)
+            continue;
         total += sample.delta;
         first = std::min(first, sample.time);
     }
@@ -319,42 +347,52 @@ Vec2 ScrollView::releaseVelocity() const {
 }
 
 void ScrollView::handleReleaseLogic(Touch* /*touch*/) {
-    if (!m_dragging) return;
+    if (!m_dragging)
+        return;
     m_dragging = false;
-    if (startBounceBackIfNeeded()) return;
-    if (!m_inertiaEnabled) return;
+    if (startBounceBackIfNeeded())
+        return;
+    if (!m_inertiaEnabled)
+        return;
     const Vec2 velocity = releaseVelocity();
     m_samples.clear();
-    if (velocity.length() < kMinInertiaSpeed) return;
+    if (velocity.length() < kMinInertiaSpeed)
+        return;
     // The cubic ease-out starts at 3 x distance / time, so this distance starts at the finger's speed.
     startAutoScroll(velocity * (kInertiaDuration / 3.0f), kInertiaDuration, true);
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
-    if (!Layout::onTouchBegan(touch, event)) return false;
-    if (touch != m_interceptedTouch.get()) handlePressLogic(touch);
+    if (!Layout::onTouchBegan(touch, event))
+        return false;
+    if (touch != m_interceptedTouch.get())
+        handlePressLogic(touch);
     return true;
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event* event) {
     Layout::onTouchMoved(touch, event);
-    if (touch != m_interceptedTouch.get()) handleMoveLogic(touch);
+    if (touch != m_interceptedTouch.get())
+        handleMoveLogic(touch);
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
     RefPtr<ScrollView> keep(this);
     Layout::onTouchEnded(touch, event);
-    if (touch != m_interceptedTouch.get()) handleReleaseLogic(touch);
+    if (touch != m_interceptedTouch.get())
+        handleReleaseLogic(touch);
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
     RefPtr<ScrollView> keep(this);
     Layout::onTouchCancelled(touch, event);
-    if (touch != m_interceptedTouch.get()) handleReleaseLogic(touch);
+    if (touch != m_interceptedTouch.get())
+        handleReleaseLogic(touch);
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!isEnabled() || !isTouchEnabled()) return;
+    if (!isEnabled() || !isTouchEnabled())
+        return;
     // Followed by the touch object itself: a descendant removed in the middle of a touch never hands up
     // its end, and the next touch is a new object.
     switch (type) {
@@ -363,15 +401,18 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             handlePressLogic(touch);
             break;
         case TouchEventType::Moved:
-            if (touch != m_interceptedTouch.get()) break;
+            if (touch != m_interceptedTouch.get())
+                break;
             if (dragDistanceInInch(touch) > m_childFocusCancelOffsetInInch) {
-                if (sender && sender != this) sender->cancelPress();
+                if (sender && sender != this)
+                    sender->cancelPress();
                 handleMoveLogic(touch);
             }
             break;
         case TouchEventType::Ended:
         case TouchEventType::Canceled:
-            if (touch != m_interceptedTouch.get()) break;
+            if (touch != m_interceptedTouch.get())
+                break;
             m_interceptedTouch.reset();
             handleReleaseLogic(touch);
             break;

@@ -163,7 +163,7 @@ private:
 
     bool m_dragging = false;
     RefPtr<Touch> m_interceptedTouch;  // the descendant's touch being followed, if any
-    float m_clockTime = 0.0f;  // running time of this view, for drag velocity
+    float m_clockTime = 0.0f;          // running time of this view, for drag velocity
     float m_lastMoveTime = -1.0e9f;
     std::vector<MoveSample> m_samples;
 

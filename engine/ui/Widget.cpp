@@ -22,18 +22,21 @@ Widget::Widget() = default;
 
 Widget::~Widget() {
     // The node's destructor unregisters the listener from the dispatcher; only our own reference is ours.
-    if (m_touchListener) m_touchListener->release();
+    if (m_touchListener)
+        m_touchListener->release();
 }
 
 bool Widget::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setCascadeOpacityEnabled(true);
     return true;
 }
 
 void Widget::setEnabled(bool enabled) {
-    if (enabled == m_enabled) return;
+    if (enabled == m_enabled)
+        return;
     m_enabled = enabled;
     if (!enabled) {
         m_highlighted = false;
@@ -45,7 +48,8 @@ void Widget::setEnabled(bool enabled) {
 }
 
 void Widget::setTouchEnabled(bool enabled) {
-    if (enabled == m_touchEnabled) return;
+    if (enabled == m_touchEnabled)
+        return;
     m_touchEnabled = enabled;
     if (enabled) {
         EventDispatcher* dispatcher = getEventDispatcher();
@@ -60,7 +64,8 @@ void Widget::setTouchEnabled(bool enabled) {
         m_touchListener = listener;
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     } else if (m_touchListener) {
-        if (EventDispatcher* dispatcher = getEventDispatcher()) dispatcher->removeEventListener(m_touchListener);
+        if (EventDispatcher* dispatcher = getEventDispatcher())
+            dispatcher->removeEventListener(m_touchListener);
         m_touchListener->release();
         m_touchListener = nullptr;
         m_touchActive = false;
@@ -71,13 +76,16 @@ void Widget::setTouchEnabled(bool enabled) {
 
 void Widget::setSwallowTouches(bool swallow) {
     m_swallowTouches = swallow;
-    if (m_touchListener) m_touchListener->setSwallowTouches(swallow);
+    if (m_touchListener)
+        m_touchListener->setSwallowTouches(swallow);
 }
 
 void Widget::setHighlighted(bool highlighted) {
-    if (highlighted == m_highlighted) return;
+    if (highlighted == m_highlighted)
+        return;
     m_highlighted = highlighted;
-    if (!m_enabled) return;
+    if (!m_enabled)
+        return;
     if (highlighted) {
         onPressStateChangedToPressed();
     } else {
@@ -86,7 +94,8 @@ void Widget::setHighlighted(bool highlighted) {
 }
 
 void Widget::cancelPress() {
-    if (m_touchActive) m_pressCancelled = true;
+    if (m_touchActive)
+        m_pressCancelled = true;
     setHighlighted(false);
 }
 
@@ -99,7 +108,8 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
     for (const Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
         const auto* widget = dynamic_cast<const Widget*>(ancestor);
-        if (widget && widget->isClippingEnabled() && !widget->hitTest(worldPoint)) return false;
+        if (widget && widget->isClippingEnabled() && !widget->hitTest(worldPoint))
+            return false;
         // A clipping node shows its children only inside its stencil (outside when inverted), as it
         // was last drawn; one without a stencil hides nothing.
         const auto* clipper = dynamic_cast<const ClippingNode*>(ancestor);
@@ -113,42 +123,50 @@ bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
 
 bool Widget::isVisibleOnScreen() const {
     for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
+        if (!node->isVisible())
+            return false;
     }
     return true;
 }
 
 bool Widget::acceptsTouchAt(const Vec2& worldPoint) const {
-    if (!m_enabled || !isVisibleOnScreen()) return false;
+    if (!m_enabled || !isVisibleOnScreen())
+        return false;
     return hitTest(worldPoint) && isClippingParentContainsPoint(worldPoint);
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event* /*event*/) {
     const Vec2& location = touch->getLocation();
-    if (!acceptsTouchAt(location)) return false;
+    if (!acceptsTouchAt(location))
+        return false;
     m_touchBeganPosition = location;
     m_touchMovePosition = location;
     m_touchActive = true;
     m_pressCancelled = false;
     setHighlighted(true);
-    if (m_propagateTouchEvents) propagateTouchEvent(TouchEventType::Began, this, touch);
+    if (m_propagateTouchEvents)
+        propagateTouchEvent(TouchEventType::Began, this, touch);
     return true;
 }
 
 void Widget::onTouchMoved(Touch* touch, Event* /*event*/) {
-    if (!m_touchActive) return;
+    if (!m_touchActive)
+        return;
     m_touchMovePosition = touch->getLocation();
     if (!m_pressCancelled && m_enabled && highlightFollowsTouch()) {
         setHighlighted(hitTest(m_touchMovePosition) && isClippingParentContainsPoint(m_touchMovePosition));
     }
-    if (m_propagateTouchEvents) propagateTouchEvent(TouchEventType::Moved, this, touch);
+    if (m_propagateTouchEvents)
+        propagateTouchEvent(TouchEventType::Moved, this, touch);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event* /*event*/) {
-    if (!m_touchActive) return;
+    if (!m_touchActive)
+        return;
     RefPtr<Widget> keep(this);
     m_touchEndPosition = touch->getLocation();
-    if (m_propagateTouchEvents) propagateTouchEvent(TouchEventType::Ended, this, touch);
+    if (m_propagateTouchEvents)
+        propagateTouchEvent(TouchEventType::Ended, this, touch);
     // An end without a move before it still has to land on the widget to click.
     if (!m_pressCancelled && m_enabled && highlightFollowsTouch()) {
         setHighlighted(hitTest(m_touchEndPosition) && isClippingParentContainsPoint(m_touchEndPosition));
@@ -158,14 +176,17 @@ void Widget::onTouchEnded(Touch* touch, Event* /*event*/) {
     m_touchActive = false;
     m_pressCancelled = false;
     setHighlighted(false);
-    if (click) fireClick();
+    if (click)
+        fireClick();
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event* /*event*/) {
-    if (!m_touchActive) return;
+    if (!m_touchActive)
+        return;
     RefPtr<Widget> keep(this);
     m_touchEndPosition = touch->getLocation();
-    if (m_propagateTouchEvents) propagateTouchEvent(TouchEventType::Canceled, this, touch);
+    if (m_propagateTouchEvents)
+        propagateTouchEvent(TouchEventType::Canceled, this, touch);
     m_touchActive = false;
     m_pressCancelled = false;
     setHighlighted(false);
@@ -174,18 +195,21 @@ void Widget::onTouchCancelled(Touch* touch, Event* /*event*/) {
 void Widget::fireClick() {
     RefPtr<Widget> keep(this);
     ClickCallback callback = m_clickCallback;
-    if (callback) callback(this);
+    if (callback)
+        callback(this);
 }
 
 Widget* Widget::getWidgetParent() const {
     for (Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
-        if (auto* widget = dynamic_cast<Widget*>(ancestor)) return widget;
+        if (auto* widget = dynamic_cast<Widget*>(ancestor))
+            return widget;
     }
     return nullptr;
 }
 
 void Widget::propagateTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (Widget* parent = getWidgetParent()) parent->interceptTouchEvent(type, sender, touch);
+    if (Widget* parent = getWidgetParent())
+        parent->interceptTouchEvent(type, sender, touch);
 }
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
@@ -200,11 +224,13 @@ void Widget::setLayoutParameter(const LayoutParameter& parameter) {
 void Widget::setContentSize(const Size& size) {
     const bool changed = size != Node::getContentSize();
     Node::setContentSize(size);
-    if (changed) notifyParentLayout();
+    if (changed)
+        notifyParentLayout();
 }
 
 void Widget::notifyParentLayout() {
-    if (auto* parent = dynamic_cast<Widget*>(getParent())) parent->onChildLayoutChanged();
+    if (auto* parent = dynamic_cast<Widget*>(getParent()))
+        parent->onChildLayoutChanged();
 }
 
 }  // namespace engine

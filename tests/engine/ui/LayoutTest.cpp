@@ -82,9 +82,9 @@ TEST_F(LayoutTest, RelativeLayoutAlignsToTheContainersEdges) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {Align::TopLeft, {60, 265}},     {Align::TopCenter, {200, 265}},   {Align::TopRight, {340, 265}},
-        {Align::CenterLeft, {60, 150}},  {Align::Center, {200, 150}},      {Align::BottomRight, {340, 35}},
-        {Align::BottomLeft, {60, 35}},   {Align::BottomCenter, {200, 35}}, {Align::CenterRight, {340, 150}},
+        {Align::TopLeft, {60, 265}},    {Align::TopCenter, {200, 265}},   {Align::TopRight, {340, 265}},
+        {Align::CenterLeft, {60, 150}}, {Align::Center, {200, 150}},      {Align::BottomRight, {340, 35}},
+        {Align::BottomLeft, {60, 35}},  {Align::BottomCenter, {200, 35}}, {Align::CenterRight, {340, 150}},
     };
     for (const Case& c : cases) {
         Widget* widget = Widget::create();

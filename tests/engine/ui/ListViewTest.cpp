@@ -113,7 +113,7 @@ TEST_F(ListViewTest, HorizontalListRunsFromTheLeft) {
 TEST_F(ListViewTest, JumpToItemPutsTheItemsCornerOnTheViewsCorner) {
     ListView* list = addList();
     for (int i = 0; i < 6; ++i) list->pushBackCustomItem(row(100));  // inner 600 high
-    list->jumpToItem(2, Vec2::ZERO, Vec2::ZERO);  // item 2's bottom edge at inner y 300
+    list->jumpToItem(2, Vec2::ZERO, Vec2::ZERO);                     // item 2's bottom edge at inner y 300
     EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -300));
     list->jumpToItem(5, Vec2::ZERO, Vec2::ZERO);
     EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, 0));

@@ -80,10 +80,9 @@ TEST_F(PageViewTest, EdgeAndCentreQueriesCountThePageHoldingThePointAndTheLowerI
         long left, centre, right;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},       // page 0 fills the view; the right edge touches page 1 too: lower index
-        {-150, 0, 0, 1},    // straddling: the centre sits on the seam between 0 and 1
-        {-200, 0, 1, 1},
-        {-300, 0, 1, 1},    // page 1 fills the view; its left edge touches page 0 too
+        {0, 0, 0, 0},                      // page 0 fills the view; the right edge touches page 1 too: lower index
+        {-150, 0, 0, 1},                   // straddling: the centre sits on the seam between 0 and 1
+        {-200, 0, 1, 1}, {-300, 0, 1, 1},  // page 1 fills the view; its left edge touches page 0 too
         {-600, 1, 2, 2},
     };
     CountingPageView* view = addPages();
@@ -104,10 +103,8 @@ TEST_F(PageViewTest, ReleaseTurnsAPageOrReturnsThroughTheHook) {
         long page;
     };
     const Case cases[] = {
-        {"long drag left turns forward", 250, 100, 1},
-        {"short drag returns", 150, 120, 1},
-        {"long drag left again", 250, 100, 2},
-        {"past the last page stays on it", 250, 50, 2},
+        {"long drag left turns forward", 250, 100, 1}, {"short drag returns", 150, 120, 1},
+        {"long drag left again", 250, 100, 2},         {"past the last page stays on it", 250, 50, 2},
         {"long drag right turns back", 50, 250, 1},
     };
     for (const Case& c : cases) {

@@ -172,7 +172,7 @@ TEST_F(ScrollViewTest, DragPastTheCancelDistanceTakesThePressAwayFromAButton) {
     };
     // 7/160 inch: 7 units at 160 DPI and scale 1, 14 at 320 DPI, 3.5 at scale 2.
     const Case cases[] = {
-        {"short drag", 160, 1, 6, false},    {"long drag", 160, 1, 8, true},
+        {"short drag", 160, 1, 6, false},        {"long drag", 160, 1, 8, true},
         {"short at 320 dpi", 320, 1, 13, false}, {"long at 320 dpi", 320, 1, 15, true},
         {"short at scale 2", 160, 2, 3, false},  {"long at scale 2", 160, 2, 4, true},
     };
@@ -222,7 +222,8 @@ TEST_F(ScrollViewTest, ScrollBarFollowsTheContentAndHidesWhenIdle) {
     view->setScrollBarAutoHideEnabled(false);
     const auto bar = [this, view]() -> std::optional<engine::DrawCommand> {
         for (const engine::DrawCommand& c : director()->getRenderer().commands()) {
-            if (c.node == view && c.kind == engine::DrawCommand::Kind::Quad) return c;
+            if (c.node == view && c.kind == engine::DrawCommand::Kind::Quad)
+                return c;
         }
         return std::nullopt;
     };
