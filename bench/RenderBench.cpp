@@ -45,7 +45,8 @@ void BM_MeasureFortyCharacterLabel(benchmark::State& state) {
     engine::Director::shared();
     engine::Label* label = engine::Label::createWithTTF("", "fonts/Roboto-Regular.ttf", 44);
     label->retain();
-    const std::string texts[2] = {"Your best score this week: 128,450 pts!!", "Your best score this week: 128,451 pts!!"};
+    const std::string texts[2] = {"Your best score this week: 128,450 pts!!",
+                                  "Your best score this week: 128,451 pts!!"};
     label->setString(texts[1]);
     benchmark::DoNotOptimize(label->getContentSize());  // loads the font and its glyph advances
     int i = 0;

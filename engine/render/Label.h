@@ -165,7 +165,7 @@ private:
     std::string m_systemFontName;
     float m_systemFontSize = 12.0f;
     std::string m_bmFontPath;
-    const FontFace* m_face = nullptr;       // process-lived
+    const FontFace* m_face = nullptr;          // process-lived
     const BitmapFont* m_bitmapFont = nullptr;  // process-lived
 
     float m_dimensionWidth = 0.0f;

@@ -24,19 +24,19 @@ struct DrawCommand {
     Kind kind = Kind::Quad;
     bool flippedX = false;
     bool flippedY = false;
-    bool rotatedTexture = false;  // the texture rectangle holds the picture turned by 90 degrees
-    bool inverted = false;        // ClipBegin: draw outside the stencil
-    bool stencil = false;         // part of a clipping node's stencil
-    const Node* node = nullptr;   // weak: valid only during the step that recorded it
+    bool rotatedTexture = false;         // the texture rectangle holds the picture turned by 90 degrees
+    bool inverted = false;               // ClipBegin: draw outside the stencil
+    bool stencil = false;                // part of a clipping node's stencil
+    const Node* node = nullptr;          // weak: valid only during the step that recorded it
     const Texture2D* texture = nullptr;  // weak, as node
     AffineTransform transform;           // node to world
     Rect rect;                           // in node space
     Rect textureRect;
-    Rect clipRegion;                     // ClipBegin, world space
-    Color4B color;                       // displayed colour and opacity
+    Rect clipRegion;  // ClipBegin, world space
+    Color4B color;    // displayed colour and opacity
     Color4B endColor;
     Vec2 direction;
-    float alphaThreshold = 1.0f;         // ClipBegin
+    float alphaThreshold = 1.0f;  // ClipBegin
     float globalZOrder = 0.0f;
 };
 

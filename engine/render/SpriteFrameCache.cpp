@@ -77,7 +77,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         log("[SpriteFrameCache] sheet not found: %s", plist.c_str());
         return false;
     }
-    if (m_framesOfSheet.count(full)) return true;
+    if (m_framesOfSheet.count(full))
+        return true;
     auto root = readPropertyListFile(full);
     if (!root || !root->isDict()) {
         log("[SpriteFrameCache] sheet does not parse: %s", plist.c_str());
@@ -87,8 +88,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     if (texturePath.empty()) {
         if (const PlistValue* metadata = root->find("metadata")) {
             std::string name = metadata->getString("textureFileName");
-            if (name.empty()) name = metadata->getString("realTextureFileName");
-            if (!name.empty()) texturePath = resource_files::directoryOf(plist) + name;
+            if (name.empty())
+                name = metadata->getString("realTextureFileName");
+            if (!name.empty())
+                texturePath = resource_files::directoryOf(plist) + name;
         }
     }
     if (texturePath.empty()) {
@@ -110,7 +113,8 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistTe
         return false;
     }
     auto root = parsePropertyList(plistText, plistName.empty() ? "(sheet text)" : plistName);
-    if (!root || !root->isDict()) return false;
+    if (!root || !root->isDict())
+        return false;
     return addFramesFromDictionary(*root, texture, plistName.empty() ? std::string() : sheetKeyOf(plistName));
 }
 
@@ -122,10 +126,12 @@ bool SpriteFrameCache::addFramesFromDictionary(const PlistValue& root, Texture2D
         return false;
     }
     int format = 0;
-    if (const PlistValue* metadata = root.find("metadata")) format = static_cast<int>(metadata->getDouble("format"));
+    if (const PlistValue* metadata = root.find("metadata"))
+        format = static_cast<int>(metadata->getDouble("format"));
     std::vector<std::string> names;
     for (const auto& [name, entry] : frames->dict) {
-        if (!entry.isDict()) continue;
+        if (!entry.isDict())
+            continue;
         Rect rect;
         Vec2 offset;
         Size original;
@@ -146,7 +152,8 @@ bool SpriteFrameCache::addFramesFromDictionary(const PlistValue& root, Texture2D
             original = sizeFrom(entry.getString("sourceSize"));
             rotated = entry.getBool("rotated");
         }
-        if (original.width <= 0.0f || original.height <= 0.0f) original = rect.size;
+        if (original.width <= 0.0f || original.height <= 0.0f)
+            original = rect.size;
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
         m_frames.insert(name, frame);
         names.push_back(name);
@@ -181,7 +188,8 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = m_framesOfSheet.find(sheetKeyOf(plist));
-    if (it == m_framesOfSheet.end()) return;
+    if (it == m_framesOfSheet.end())
+        return;
     for (const std::string& name : it->second) {
         m_frames.erase(name);
     }

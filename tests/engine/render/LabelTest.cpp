@@ -95,10 +95,10 @@ TEST_F(LabelTest, AlignmentPlacesLinesInTheFixedBox) {
         TextHAlignment alignment;
         float expectedX;  // as a fraction of the free room
     };
-    for (const Case& c : {Case{TextHAlignment::Left, 0.0f}, Case{TextHAlignment::Center, 0.5f},
-                          Case{TextHAlignment::Right, 1.0f}}) {
-        Label* label = Label::createWithSystemFont("OK", "", 28, Size(300, 100), c.alignment,
-                                                   engine::TextVAlignment::Center);
+    for (const Case& c :
+         {Case{TextHAlignment::Left, 0.0f}, Case{TextHAlignment::Center, 0.5f}, Case{TextHAlignment::Right, 1.0f}}) {
+        Label* label =
+            Label::createWithSystemFont("OK", "", 28, Size(300, 100), c.alignment, engine::TextVAlignment::Center);
         const auto& line = label->getLines().at(0);
         EXPECT_FLOAT_EQ(line.x, (300.0f - line.width) * c.expectedX);
         EXPECT_EQ(label->getContentSize(), Size(300, 100));
