@@ -5,6 +5,7 @@
 #include "engine/render/FontFace.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ResourceFiles.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 
@@ -181,6 +182,10 @@ bool Label::setBMFontFilePath(const std::string& fntFile) {
         return false;
     m_type = LabelType::BmFont;
     m_bitmapFont = font;
+    m_pageTexture = nullptr;
+    // Only sizes matter headless: a page picture that is not there leaves the label without one.
+    if (!font->getPages().empty() && !resource_files::fullPath(font->getPages().front()).empty())
+        m_pageTexture = TextureCache::shared()->addImage(font->getPages().front());
     m_bmFontPath = fntFile;
     markDirty();
     return true;
@@ -482,6 +487,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform, std::uint
     DrawCommand command;
     command.kind = DrawCommand::Kind::Text;
     command.node = this;
+    command.texture = m_pageTexture.get();
     command.transform = transform;
     command.rect = Rect(Vec2::ZERO, Node::getContentSize());
     command.color = Color4B(static_cast<std::uint8_t>(m_textColor.r * tint.r / 255),

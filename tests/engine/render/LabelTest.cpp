@@ -179,8 +179,11 @@ TEST_F(LabelTest, BitmapFontMeasuresFromItsMetrics) {
                                    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=10 page=0\n"
                                    "kernings count=1\n"
                                    "kerning first=49 second=50 amount=-3\n");
+    ASSERT_TRUE(testing_support::writeSolidPng(writableDir() / "fonts/score_game.png", 64, 64));
     Label* label = Label::createWithBMFont("fonts/score_game.fnt", "112");
     ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->getPageTexture(), nullptr);
+    EXPECT_EQ(label->getPageTexture()->getPixelsWide(), 64);
     EXPECT_EQ(label->getLabelType(), LabelType::BmFont);
     EXPECT_EQ(label->getContentSize(), Size(22 + 22 - 3 + 26, 52));
     label->setString("2\n1 1");
