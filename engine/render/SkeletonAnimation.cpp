@@ -160,9 +160,20 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skel
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& skeletonFile,
-                                                           const std::string& /*atlasFile*/, float /*scale*/) {
+                                                           const std::string& atlasFile, float scale) {
+    auto* node = new SkeletonAnimation();
+    if (!node->initWithBinaryFile(skeletonFile, atlasFile, scale)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SkeletonAnimation::initWithBinaryFile(const std::string& skeletonFile, const std::string& /*atlasFile*/,
+                                           float /*scale*/) {
     log("[Skeleton] binary skeletons are not supported: %s", skeletonFile.c_str());
-    return nullptr;
+    return false;
 }
 
 bool SkeletonAnimation::initWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
