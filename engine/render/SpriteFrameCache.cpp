@@ -47,11 +47,6 @@ Size sizeFrom(const std::string& text) {
     return n.size() >= 2 ? Size(n[0], n[1]) : Size::ZERO;
 }
 
-std::string sheetKeyOf(const std::string& plist) {
-    std::string full = resource_files::fullPath(plist);
-    return full.empty() ? plist : full;
-}
-
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::shared() {
@@ -65,6 +60,13 @@ SpriteFrameCache* SpriteFrameCache::shared() {
 
 void SpriteFrameCache::resetForTest() {
     shared()->removeSpriteFrames();
+}
+
+std::string SpriteFrameCache::sheetKeyOf(const std::string& plist) const {
+    auto known = m_sheetKeyByName.find(plist);
+    if (known != m_sheetKeyByName.end()) return known->second;
+    std::string full = resource_files::fullPath(plist);
+    return full.empty() ? plist : full;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
@@ -103,7 +105,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         log("[SpriteFrameCache] texture of sheet %s not loaded: %s", plist.c_str(), texturePath.c_str());
         return false;
     }
-    return addFramesFromDictionary(*root, texture, full);
+    if (!addFramesFromDictionary(*root, texture, full)) return false;
+    m_sheetKeyByName[plist] = full;
+    return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistText, Texture2D* texture,
@@ -115,7 +119,10 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistTe
     auto root = parsePropertyList(plistText, plistName.empty() ? "(sheet text)" : plistName);
     if (!root || !root->isDict())
         return false;
-    return addFramesFromDictionary(*root, texture, plistName.empty() ? std::string() : sheetKeyOf(plistName));
+    const std::string key = plistName.empty() ? std::string() : sheetKeyOf(plistName);
+    if (!addFramesFromDictionary(*root, texture, key)) return false;
+    if (!key.empty()) m_sheetKeyByName[plistName] = key;
+    return true;
 }
 
 bool SpriteFrameCache::addFramesFromDictionary(const PlistValue& root, Texture2D* texture,
@@ -193,12 +200,16 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     for (const std::string& name : it->second) {
         m_frames.erase(name);
     }
+    const std::string key = it->first;
     m_framesOfSheet.erase(it);
+    for (auto name = m_sheetKeyByName.begin(); name != m_sheetKeyByName.end();)
+        name = name->second == key ? m_sheetKeyByName.erase(name) : std::next(name);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     m_frames.clear();
     m_framesOfSheet.clear();
+    m_sheetKeyByName.clear();
 }
 
 }  // namespace engine
