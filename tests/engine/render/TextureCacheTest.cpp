@@ -155,4 +155,14 @@ TEST_F(TextureCacheTest, ImageAddedUnderAKeyAndRemovedByKey) {
     EXPECT_NE(again->getName(), name);  // a fresh GPU name, never reused
 }
 
+TEST_F(TextureCacheTest, RegisteredTexturesOfGivenSizesServeFileLookups) {
+    engine::Texture2D* texture = engine::Texture2D::createWithSize(engine::Size(66, 66));
+    TextureCache::shared()->addTexture(texture, "res/home.png");
+    Sprite* sprite = Sprite::create("res/home.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), texture);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(66, 66));
+    EXPECT_TRUE(logs().lines().empty());
+}
+
 }  // namespace
