@@ -169,10 +169,6 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     Node::setContentSize(untrimmedSize);
 }
 
-void Sprite::setContentSize(const Size& size) {
-    Node::setContentSize(size);
-}
-
 Rect Sprite::getQuadRect() const {
     const Size& content = getContentSize();
     const float sx = m_untrimmedSize.width > 0.0f ? content.width / m_untrimmedSize.width : 1.0f;
