@@ -56,8 +56,6 @@ Rect ProgressTimer::getBarRect() const {
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t /*flags*/) {
     if (!m_sprite || !m_sprite->getTexture() || m_percentage <= 0.0f)
         return;
-    const Color3B& own = getDisplayedColor();
-    const Color3B& tint = m_sprite->getColor();
     DrawCommand command;
     command.kind = DrawCommand::Kind::Quad;
     command.node = this;
@@ -77,10 +75,9 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform, s
     } else {
         command.rect = Rect(Vec2::ZERO, getContentSize());  // the renderer sweeps by the percentage
     }
-    command.color =
-        Color4B(static_cast<std::uint8_t>(own.r * tint.r / 255), static_cast<std::uint8_t>(own.g * tint.g / 255),
-                static_cast<std::uint8_t>(own.b * tint.b / 255),
-                static_cast<std::uint8_t>(getDisplayedOpacity() * m_sprite->getOpacity() / 255));
+    // The sprite is not a child, so nothing cascades into it: it shows its own colour and opacity, and
+    // whoever fades the timer passes the opacity on to the sprite.
+    command.color = Color4B(m_sprite->getDisplayedColor(), m_sprite->getDisplayedOpacity());
     command.globalZOrder = getGlobalZOrder();
     renderer.addCommand(command);
 }
