@@ -20,3 +20,7 @@ if(TARNESK_TESTS)
     find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 endif()
 find_package(benchmark QUIET)
+# Loopback servers in tests and benchmarks. Debian ships the split form of cpp-httplib: the header
+# declares, the shared library defines.
+find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+find_library(HTTPLIB_LIBRARY cpp-httplib)

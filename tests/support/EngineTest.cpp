@@ -4,6 +4,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/TaskPool.h"
 
 #include <atomic>
@@ -33,6 +34,8 @@ void EngineTest::SetUp() {
     engine::Random::shared()->seed(5489u);
     engine::ProcessShuffleEngine::shared()->reset();
     m_writableDir = makeTempDir();
+    engine::TaskPool::shutdownIfRunning();
+    engine::HttpClient::shutdownIfRunning();
     engine::Director::resetForTest();
     // After the reset hooks, which put the file utilities back on their defaults.
     engine::FileUtils::shared()->setWritablePath(m_writableDir.string());
@@ -45,6 +48,7 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     // Background threads post to the director, so they stop before it goes.
     engine::TaskPool::shutdownIfRunning();
+    engine::HttpClient::shutdownIfRunning();
     if (m_scene) m_scene->release();
     m_scene = nullptr;
     engine::Director::resetForTest();
