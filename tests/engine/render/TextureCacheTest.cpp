@@ -5,6 +5,8 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
+#include <zlib.h>
+
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -69,7 +71,17 @@ TEST_F(TextureCacheTest, BadPicturesDecodeToNothingWithALog) {
         const char* name;
         std::vector<unsigned char> bytes;
     };
+    // The same picture claiming to be 100000 x 100000 pixels, with a valid header checksum.
+    std::vector<unsigned char> giant = bytes;
+    const auto putBig = [&](std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) giant[at + k] = static_cast<unsigned char>(v >> (24 - 8 * k));
+    };
+    putBig(16, 100000);  // IHDR data starts after signature (8), length (4) and type (4)
+    putBig(20, 100000);
+    putBig(29, static_cast<std::uint32_t>(crc32(0, giant.data() + 12, 17)));
+
     const std::vector<Case> cases = {
+        {"giant", giant},
         {"truncated", std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
         {"header only", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8)},
         {"astc", {0x13, 0xab, 0xa1, 0x5c, 4, 4, 1, 16, 0, 0, 16, 0, 0, 1, 0, 0}},
@@ -84,6 +96,7 @@ TEST_F(TextureCacheTest, BadPicturesDecodeToNothingWithALog) {
         EXPECT_FALSE(image.hasPixels());
         EXPECT_EQ(image.getWidth(), 0);
         EXPECT_FALSE(logs().lines().empty());
+        if (std::string(c.name) == "giant") EXPECT_TRUE(logs().contains("PNG of 100000x100000 is too large"));
 
         const auto file = pngPath(std::string(c.name) + ".png");
         testing_support::writeTextFile(file, std::string(c.bytes.begin(), c.bytes.end()));
