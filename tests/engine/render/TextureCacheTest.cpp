@@ -96,7 +96,9 @@ TEST_F(TextureCacheTest, BadPicturesDecodeToNothingWithALog) {
         EXPECT_FALSE(image.hasPixels());
         EXPECT_EQ(image.getWidth(), 0);
         EXPECT_FALSE(logs().lines().empty());
-        if (std::string(c.name) == "giant") EXPECT_TRUE(logs().contains("PNG of 100000x100000 is too large"));
+        if (std::string(c.name) == "giant") {
+            EXPECT_TRUE(logs().contains("PNG of 100000x100000 is too large"));
+        }
 
         const auto file = pngPath(std::string(c.name) + ".png");
         testing_support::writeTextFile(file, std::string(c.bytes.begin(), c.bytes.end()));
