@@ -18,6 +18,23 @@ using engine::Sprite;
 using engine::TextureCache;
 using testing_support::EngineTest;
 
+/// Keeps only the left half of the picture, as a background image trimmed to the screen would.
+class LeftHalfImage : public Image {
+public:
+    bool initWithImageFile(const std::string& path) override {
+        if (!Image::initWithImageFile(path)) return false;
+        const int half = m_width / 2;
+        std::vector<unsigned char> cropped;
+        for (int y = 0; y < m_height; ++y) {
+            const auto* row = m_data.data() + static_cast<std::size_t>(y) * m_width * 4;
+            cropped.insert(cropped.end(), row, row + static_cast<std::size_t>(half) * 4);
+        }
+        m_data = std::move(cropped);
+        m_width = half;
+        return true;
+    }
+};
+
 class TextureCacheTest : public EngineTest {
 protected:
     std::string pngPath(const std::string& name) const { return (writableDir() / name).string(); }
@@ -37,6 +54,20 @@ TEST_F(TextureCacheTest, PngDecodesToItsSizeAndPixels) {
     EXPECT_EQ(image.pixelAt(1, 0), 0x00ff00ffu);
     EXPECT_EQ(image.pixelAt(2, 1), 0x00ff00ffu);
     EXPECT_FALSE(image.isCompressed());
+}
+
+TEST_F(TextureCacheTest, ImageSubclassRewritesThePixelsTheTextureTakes) {
+    const auto path = pngPath("wide.png");
+    ASSERT_TRUE(testing_support::writePng(path, 8, 2, [](int x, int) { return x < 4 ? 0xff0000ffu : 0x0000ffffu; }));
+    LeftHalfImage image;
+    ASSERT_TRUE(image.initWithImageFile(path));
+    engine::Texture2D* texture = TextureCache::shared()->addImage(&image, path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), engine::Size(4, 2));
+    EXPECT_EQ(texture->getPixels().size(), 4u * 2u * 4u);
+    EXPECT_EQ(texture->getPixels()[2], 0x00);  // blue channel of a red pixel: only the left half is left
+    // Later loads of that path reuse the cropped texture without decoding again.
+    EXPECT_EQ(TextureCache::shared()->addImage(path), texture);
 }
 
 TEST_F(TextureCacheTest, ImagesDecodeOnSeveralThreadsAtOnce) {
