@@ -22,7 +22,8 @@ using testing_support::EngineTest;
 class LeftHalfImage : public Image {
 public:
     bool initWithImageFile(const std::string& path) override {
-        if (!Image::initWithImageFile(path)) return false;
+        if (!Image::initWithImageFile(path))
+            return false;
         const int half = m_width / 2;
         std::vector<unsigned char> cropped;
         for (int y = 0; y < m_height; ++y) {
