@@ -3,6 +3,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/TaskPool.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -32,6 +34,8 @@ void EngineTest::SetUp() {
     engine::ProcessShuffleEngine::shared()->reset();
     m_writableDir = makeTempDir();
     engine::Director::resetForTest();
+    // After the reset hooks, which put the file utilities back on their defaults.
+    engine::FileUtils::shared()->setWritablePath(m_writableDir.string());
     m_scene = engine::Scene::create();
     m_scene->retain();
     director()->runWithScene(m_scene);
@@ -39,6 +43,8 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    // Background threads post to the director, so they stop before it goes.
+    engine::TaskPool::shutdownIfRunning();
     if (m_scene) m_scene->release();
     m_scene = nullptr;
     engine::Director::resetForTest();

@@ -1,0 +1,247 @@
+#include "engine/platform/KeyValueStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/ResetHooks.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+std::mutex g_instanceMutex;
+KeyValueStore* g_instance = nullptr;
+bool g_endHookRegistered = false;
+
+// The leading integer of a text: optional white space, optional sign, digits. Saturates.
+bool leadingInt(const std::string& text, int& out) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    if (value < INT_MIN) value = INT_MIN;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        log("[KeyValueStore] \"%s\" failed: %s", sql, error ? error : "unknown error");
+        sqlite3_free(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+KeyValueStore* KeyValueStore::shared() {
+    std::lock_guard lock(g_instanceMutex);
+    if (!g_instance) {
+        static bool resetRegistered = [] {
+            registerResetHook([] { resetForTest(); });
+            return true;
+        }();
+        (void)resetRegistered;
+        g_instance = new KeyValueStore();
+    }
+    // The end hook lives on the director, so it is added once one exists (never from the IO worker,
+    // which only sees an existing director).
+    if (!g_endHookRegistered) {
+        if (Director* director = Director::current()) {
+            director->addEndHook([] {
+                std::lock_guard hookLock(g_instanceMutex);
+                if (g_instance) g_instance->flush();
+            });
+            g_endHookRegistered = true;
+        }
+    }
+    return g_instance;
+}
+
+void KeyValueStore::resetForTest() {
+    std::lock_guard lock(g_instanceMutex);
+    delete g_instance;
+    g_instance = nullptr;
+    g_endHookRegistered = false;
+}
+
+KeyValueStore::~KeyValueStore() {
+    closeFile();
+}
+
+std::string KeyValueStore::getFilePath() {
+    std::lock_guard lock(m_mutex);
+    openLocked();
+    return m_path;
+}
+
+void KeyValueStore::openLocked() {
+    if (m_opened) return;
+    m_opened = true;
+    m_path = FileUtils::shared()->getWritablePath() + kFileName;
+    if (openFile(m_path)) return;
+    closeFile();
+    m_values.clear();
+    std::string aside = m_path + ".corrupt";
+    if (std::rename(m_path.c_str(), aside.c_str()) == 0) {
+        log("[KeyValueStore] unreadable store moved to \"%s\"; starting empty", aside.c_str());
+    }
+    if (!openFile(m_path)) {
+        closeFile();
+        m_values.clear();
+        log("[KeyValueStore] cannot open \"%s\"; values will not persist", m_path.c_str());
+    }
+}
+
+bool KeyValueStore::openFile(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        log("[KeyValueStore] cannot open \"%s\": %s", path.c_str(), m_db ? sqlite3_errmsg(m_db) : "out of memory");
+        return false;
+    }
+    // WAL with normal sync: a commit is in the file once the call returns, so a killed process keeps
+    // it, without an fsync per flush.
+    if (!exec(m_db, "PRAGMA journal_mode=WAL") || !exec(m_db, "PRAGMA synchronous=NORMAL") ||
+        !exec(m_db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                    "value TEXT NOT NULL)")) {
+        return false;
+    }
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT key, type, value FROM kv", -1, &select, nullptr) != SQLITE_OK) {
+        log("[KeyValueStore] cannot read \"%s\": %s", path.c_str(), sqlite3_errmsg(m_db));
+        return false;
+    }
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        int type = sqlite3_column_int(select, 1);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+        if (!key || type < 0 || type > 2) continue;  // a foreign row: skipped, not fatal
+        m_values[key] = Value{static_cast<Type>(type), text ? text : ""};
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        log("[KeyValueStore] cannot read \"%s\": %s", path.c_str(), sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+void KeyValueStore::closeFile() {
+    if (m_upsert) sqlite3_finalize(m_upsert);
+    m_upsert = nullptr;
+    if (m_db) sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+const KeyValueStore::Value* KeyValueStore::findLocked(const std::string& key) {
+    openLocked();
+    auto it = m_values.find(key);
+    return it == m_values.end() ? nullptr : &it->second;
+}
+
+bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
+    std::lock_guard lock(m_mutex);
+    const Value* value = findLocked(key);
+    if (!value) return defaultValue;
+    int number = 0;
+    if (!leadingInt(value->text, number)) return defaultValue;
+    return number != 0;
+}
+
+int KeyValueStore::getInt(const std::string& key, int defaultValue) {
+    std::lock_guard lock(m_mutex);
+    const Value* value = findLocked(key);
+    if (!value) return defaultValue;
+    int number = 0;
+    return leadingInt(value->text, number) ? number : defaultValue;
+}
+
+std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard lock(m_mutex);
+    const Value* value = findLocked(key);
+    if (!value || value->type != Type::String) return defaultValue;
+    return value->text;
+}
+
+void KeyValueStore::setBool(const std::string& key, bool value) {
+    set(key, Type::Bool, value ? "1" : "0");
+}
+
+void KeyValueStore::setInt(const std::string& key, int value) {
+    set(key, Type::Int, std::to_string(value));
+}
+
+void KeyValueStore::setString(const std::string& key, const std::string& value) {
+    set(key, Type::String, value);
+}
+
+void KeyValueStore::set(const std::string& key, Type type, std::string text) {
+    std::lock_guard lock(m_mutex);
+    openLocked();
+    Value value{type, std::move(text)};
+    m_values[key] = value;
+    m_dirty[key] = std::move(value);
+}
+
+bool KeyValueStore::flush() {
+    std::lock_guard lock(m_mutex);
+    openLocked();
+    if (m_dirty.empty()) return true;
+    if (!m_db) return false;
+    if (!m_upsert &&
+        sqlite3_prepare_v2(m_db,
+                           "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                           -1, &m_upsert, nullptr) != SQLITE_OK) {
+        log("[KeyValueStore] flush failed: %s", sqlite3_errmsg(m_db));
+        m_upsert = nullptr;
+        return false;
+    }
+    // One change is its own transaction; several share one commit.
+    bool batch = m_dirty.size() > 1;
+    bool ok = !batch || exec(m_db, "BEGIN IMMEDIATE");
+    for (auto it = m_dirty.begin(); ok && it != m_dirty.end(); ++it) {
+        sqlite3_bind_text(m_upsert, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        sqlite3_bind_int(m_upsert, 2, static_cast<int>(it->second.type));
+        sqlite3_bind_text(m_upsert, 3, it->second.text.data(), static_cast<int>(it->second.text.size()),
+                          SQLITE_STATIC);
+        ok = sqlite3_step(m_upsert) == SQLITE_DONE;
+        if (!ok) log("[KeyValueStore] flush failed: %s", sqlite3_errmsg(m_db));
+        sqlite3_reset(m_upsert);
+        sqlite3_clear_bindings(m_upsert);
+    }
+    if (batch) {
+        if (ok) ok = exec(m_db, "COMMIT");
+        if (!ok) exec(m_db, "ROLLBACK");
+    }
+    if (!ok) return false;
+    m_dirty.clear();
+    return true;
+}
+
+void KeyValueStore::eraseAll() {
+    std::lock_guard lock(m_mutex);
+    openLocked();
+    m_values.clear();
+    m_dirty.clear();
+    if (m_db) exec(m_db, "DELETE FROM kv");
+}
+
+}  // namespace engine
