@@ -8,15 +8,34 @@
 namespace engine {
 
 class Node;
+class Texture2D;
 
 /// One recorded draw: what a renderer would draw, in world space.
+///
+/// Quad: `rect` (node space) filled with `texture`'s `textureRect` (points, y down from the top of the
+/// texture), or with `color` when there is no texture. GradientQuad: `rect` from `color` to `endColor`
+/// along `direction`. Text and Shapes: the node (a label, a draw node) is asked for its glyphs or
+/// primitives when drawn. ClipBegin / ClipEnd bracket the commands a clipping node clips; ClipBegin
+/// carries the stencil's world bounds in `clipRegion`; the stencil's own commands follow it, marked
+/// `stencil` (they shape the clip and are not drawn as pictures).
 struct DrawCommand {
-    enum class Kind { Quad, ClipBegin, ClipEnd };
+    enum class Kind : std::uint8_t { Quad, GradientQuad, Text, Shapes, ClipBegin, ClipEnd };
     Kind kind = Kind::Quad;
-    const Node* node = nullptr;  // weak: valid only during the step that recorded it
-    AffineTransform transform;   // node to world
-    Rect rect;                   // in node space
-    Color4B color;
+    bool flippedX = false;
+    bool flippedY = false;
+    bool rotatedTexture = false;  // the texture rectangle holds the picture turned by 90 degrees
+    bool inverted = false;        // ClipBegin: draw outside the stencil
+    bool stencil = false;         // part of a clipping node's stencil
+    const Node* node = nullptr;   // weak: valid only during the step that recorded it
+    const Texture2D* texture = nullptr;  // weak, as node
+    AffineTransform transform;           // node to world
+    Rect rect;                           // in node space
+    Rect textureRect;
+    Rect clipRegion;                     // ClipBegin, world space
+    Color4B color;                       // displayed colour and opacity
+    Color4B endColor;
+    Vec2 direction;
+    float alphaThreshold = 1.0f;         // ClipBegin
     float globalZOrder = 0.0f;
 };
 
@@ -28,6 +47,11 @@ public:
     /// In draw order (global z applied, stable within equal global z).
     [[nodiscard]] std::vector<DrawCommand> sortedCommands() const;
     [[nodiscard]] const std::vector<DrawCommand>& commands() const { return m_commands; }
+    [[nodiscard]] std::size_t size() const { return m_commands.size(); }
+
+    /// Mutable access for nodes that fill in a command after their subtree (clipping regions).
+    [[nodiscard]] DrawCommand& at(std::size_t index) { return m_commands[index]; }
+    void reserve(std::size_t count) { m_commands.reserve(count); }
 
 private:
     std::vector<DrawCommand> m_commands;

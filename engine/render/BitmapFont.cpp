@@ -1,0 +1,130 @@
+#include "engine/render/BitmapFont.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/ResourceFiles.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace engine {
+namespace {
+
+/// key=value pairs of one line; values may be quoted.
+std::map<std::string, std::string> pairsOf(std::string_view line) {
+    std::map<std::string, std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        const std::size_t keyStart = i;
+        while (i < line.size() && line[i] != '=' && line[i] != ' ') ++i;
+        if (i >= line.size() || line[i] != '=') continue;
+        std::string key(line.substr(keyStart, i - keyStart));
+        ++i;
+        std::string value;
+        if (i < line.size() && line[i] == '"') {
+            const std::size_t end = line.find('"', i + 1);
+            value = std::string(line.substr(i + 1, (end == std::string_view::npos ? line.size() : end) - i - 1));
+            i = end == std::string_view::npos ? line.size() : end + 1;
+        } else {
+            const std::size_t start = i;
+            while (i < line.size() && line[i] != ' ') ++i;
+            value = std::string(line.substr(start, i - start));
+        }
+        out[key] = value;
+    }
+    return out;
+}
+
+float number(const std::map<std::string, std::string>& pairs, const char* key) {
+    auto it = pairs.find(key);
+    return it == pairs.end() ? 0.0f : std::strtof(it->second.c_str(), nullptr);
+}
+
+}  // namespace
+
+const BitmapFont* BitmapFont::forFile(const std::string& file) {
+    static std::map<std::string, std::unique_ptr<BitmapFont>> fonts;
+    const std::string full = resource_files::fullPath(file);
+    if (full.empty()) {
+        log("[BitmapFont] font file not found: %s", file.c_str());
+        return nullptr;
+    }
+    auto it = fonts.find(full);
+    if (it != fonts.end()) return it->second.get();
+    std::string text;
+    auto font = std::make_unique<BitmapFont>();
+    font->m_path = full;
+    if (!resource_files::readText(full, text) || !font->parse(text)) {
+        log("[BitmapFont] not a font description: %s", file.c_str());
+        return nullptr;
+    }
+    const std::string directory = resource_files::directoryOf(full);
+    for (std::string& page : font->m_pages) page = directory + page;
+    const BitmapFont* raw = font.get();
+    fonts.emplace(full, std::move(font));
+    return raw;
+}
+
+bool BitmapFont::parse(std::string_view text) {
+    bool hasCommon = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        start = end + 1;
+        const std::size_t space = line.find(' ');
+        const std::string_view tag = line.substr(0, space);
+        const auto pairs = pairsOf(space == std::string_view::npos ? std::string_view() : line.substr(space));
+        if (tag == "info") {
+            m_fontSize = std::abs(number(pairs, "size"));
+        } else if (tag == "common") {
+            hasCommon = true;
+            m_lineHeight = number(pairs, "lineHeight");
+            m_base = number(pairs, "base");
+        } else if (tag == "page") {
+            const auto id = static_cast<std::size_t>(number(pairs, "id"));
+            if (id > 255) continue;
+            if (m_pages.size() <= id) m_pages.resize(id + 1);
+            auto it = pairs.find("file");
+            if (it != pairs.end()) m_pages[id] = it->second;
+        } else if (tag == "char") {
+            Glyph glyph;
+            glyph.rect = Rect(number(pairs, "x"), number(pairs, "y"), number(pairs, "width"), number(pairs, "height"));
+            glyph.xOffset = number(pairs, "xoffset");
+            glyph.yOffset = number(pairs, "yoffset");
+            glyph.xAdvance = number(pairs, "xadvance");
+            glyph.page = static_cast<int>(number(pairs, "page"));
+            m_glyphs[static_cast<char32_t>(number(pairs, "id"))] = glyph;
+        } else if (tag == "kerning") {
+            m_kerning[{static_cast<char32_t>(number(pairs, "first")), static_cast<char32_t>(number(pairs, "second"))}] =
+                number(pairs, "amount");
+        }
+    }
+    return hasCommon;
+}
+
+const BitmapFont::Glyph* BitmapFont::glyph(char32_t codePoint) const {
+    auto it = m_glyphs.find(codePoint);
+    return it == m_glyphs.end() ? nullptr : &it->second;
+}
+
+float BitmapFont::kerning(char32_t left, char32_t right) const {
+    if (m_kerning.empty()) return 0.0f;
+    auto it = m_kerning.find({left, right});
+    return it == m_kerning.end() ? 0.0f : it->second;
+}
+
+float BitmapFont::measure(std::u32string_view text) const {
+    float width = 0.0f;
+    char32_t previous = 0;
+    for (char32_t cp : text) {
+        if (const Glyph* g = glyph(cp)) width += g->xAdvance;
+        if (previous) width += kerning(previous, cp);
+        previous = cp;
+    }
+    return width;
+}
+
+}  // namespace engine

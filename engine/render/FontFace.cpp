@@ -1,0 +1,196 @@
+#include "engine/render/FontFace.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/ResourceFiles.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <map>
+#include <vector>
+
+namespace engine {
+namespace {
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library created = nullptr;
+        if (FT_Init_FreeType(&created) != 0) {
+            log("[Font] FreeType does not start");
+            return static_cast<FT_Library>(nullptr);
+        }
+        return created;
+    }();
+    return lib;
+}
+
+}  // namespace
+
+struct FontFace::Impl {
+    std::vector<unsigned char> bytes;  // FreeType reads the face from this buffer for its whole life
+    FT_Face face = nullptr;
+};
+
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xe0) == 0xc0) {
+            extra = 1;
+            cp = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            extra = 2;
+            cp = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= text.size()) {
+                ok = false;
+                break;
+            }
+            const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xc0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        if (!ok) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string encodeUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t cp : text) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+        } else {
+            out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
+        }
+    }
+    return out;
+}
+
+FontFace* FontFace::forFile(const std::string& fullPath) {
+    static std::map<std::string, std::unique_ptr<FontFace>> faces;
+    auto it = faces.find(fullPath);
+    if (it != faces.end()) return it->second.get();
+    if (!library()) return nullptr;
+
+    std::unique_ptr<FontFace> face(new FontFace());
+    face->m_impl = std::make_unique<Impl>();
+    face->m_path = fullPath;
+    if (!resource_files::readBytes(fullPath, face->m_impl->bytes) || face->m_impl->bytes.empty()) {
+        log("[Font] cannot read font file: %s", fullPath.c_str());
+        return nullptr;
+    }
+    FT_Face ft = nullptr;
+    if (FT_New_Memory_Face(library(), face->m_impl->bytes.data(), static_cast<FT_Long>(face->m_impl->bytes.size()), 0,
+                           &ft) != 0 ||
+        !FT_IS_SCALABLE(ft)) {
+        if (ft) FT_Done_Face(ft);
+        log("[Font] not a scalable font: %s", fullPath.c_str());
+        return nullptr;
+    }
+    face->m_impl->face = ft;
+    face->m_unitsPerEm = ft->units_per_EM > 0 ? ft->units_per_EM : 1000;
+    face->m_ascender = ft->ascender;
+    face->m_descender = ft->descender;
+    face->m_height = ft->height > 0 ? ft->height : ft->ascender - ft->descender;
+    face->m_hasKerning = FT_HAS_KERNING(ft);
+    face->m_asciiAdvances.fill(-1);
+    FontFace* raw = face.get();
+    faces.emplace(fullPath, std::move(face));
+    return raw;
+}
+
+FontFace::~FontFace() {
+    if (m_impl && m_impl->face) FT_Done_Face(m_impl->face);
+}
+
+int FontFace::advanceUnits(char32_t codePoint) const {
+    if (codePoint < 128 && m_asciiAdvances[codePoint] >= 0) return m_asciiAdvances[codePoint];
+    if (codePoint >= 128) {
+        auto it = m_advances.find(codePoint);
+        if (it != m_advances.end()) return it->second;
+    }
+    FT_Face ft = m_impl->face;
+    int units = 0;
+    const FT_UInt index = FT_Get_Char_Index(ft, codePoint);
+    if (FT_Load_Glyph(ft, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
+        units = static_cast<int>(ft->glyph->advance.x);
+    if (codePoint < 128)
+        m_asciiAdvances[codePoint] = units;
+    else
+        m_advances.emplace(codePoint, units);
+    return units;
+}
+
+float FontFace::advance(char32_t codePoint, float size) const {
+    if (codePoint == '\n' || codePoint == '\r') return 0.0f;
+    return static_cast<float>(advanceUnits(codePoint)) * size / static_cast<float>(m_unitsPerEm);
+}
+
+float FontFace::kerning(char32_t left, char32_t right, float size) const {
+    if (!m_hasKerning) return 0.0f;
+    FT_Face ft = m_impl->face;
+    FT_Vector delta{0, 0};
+    if (FT_Get_Kerning(ft, FT_Get_Char_Index(ft, left), FT_Get_Char_Index(ft, right), FT_KERNING_UNSCALED, &delta) != 0)
+        return 0.0f;
+    return static_cast<float>(delta.x) * size / static_cast<float>(m_unitsPerEm);
+}
+
+float FontFace::measure(std::u32string_view text, float size) const {
+    long units = 0;
+    char32_t previous = 0;
+    for (char32_t cp : text) {
+        if (cp == '\n' || cp == '\r') continue;
+        units += advanceUnits(cp);
+        if (previous && m_hasKerning) {
+            FT_Vector delta{0, 0};
+            FT_Face ft = m_impl->face;
+            if (FT_Get_Kerning(ft, FT_Get_Char_Index(ft, previous), FT_Get_Char_Index(ft, cp), FT_KERNING_UNSCALED,
+                               &delta) == 0)
+                units += delta.x;
+        }
+        previous = cp;
+    }
+    return static_cast<float>(units) * size / static_cast<float>(m_unitsPerEm);
+}
+
+bool FontFace::hasGlyph(char32_t codePoint) const {
+    return FT_Get_Char_Index(m_impl->face, codePoint) != 0;
+}
+
+}  // namespace engine

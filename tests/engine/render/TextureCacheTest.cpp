@@ -1,0 +1,136 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/RenderFixtures.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using engine::Image;
+using engine::Sprite;
+using engine::TextureCache;
+using testing_support::EngineTest;
+
+class TextureCacheTest : public EngineTest {
+protected:
+    std::string pngPath(const std::string& name) const { return (writableDir() / name).string(); }
+};
+
+TEST_F(TextureCacheTest, PngDecodesToItsSizeAndPixels) {
+    const auto path = pngPath("checker.png");
+    ASSERT_TRUE(testing_support::writePng(path, 3, 2, [](int x, int y) {
+        return (x + y) % 2 ? 0x00ff00ffu : 0x11223344u;
+    }));
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile(path));
+    EXPECT_EQ(image.getWidth(), 3);
+    EXPECT_EQ(image.getHeight(), 2);
+    EXPECT_EQ(image.getPixelFormat(), engine::PixelFormat::RGBA8888);
+    EXPECT_EQ(image.getDataLen(), 3u * 2u * 4u);
+    EXPECT_EQ(image.pixelAt(0, 0), 0x11223344u);
+    EXPECT_EQ(image.pixelAt(1, 0), 0x00ff00ffu);
+    EXPECT_EQ(image.pixelAt(2, 1), 0x00ff00ffu);
+    EXPECT_FALSE(image.isCompressed());
+}
+
+TEST_F(TextureCacheTest, BadPicturesDecodeToNothingWithALog) {
+    const auto good = pngPath("good.png");
+    ASSERT_TRUE(testing_support::writeSolidPng(good, 16, 16));
+    std::ifstream in(good, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
+        {"header only", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8)},
+        {"astc", {0x13, 0xab, 0xa1, 0x5c, 4, 4, 1, 16, 0, 0, 16, 0, 0, 1, 0, 0}},
+        {"garbage", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
+        {"empty", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs().clear();
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(image.hasPixels());
+        EXPECT_EQ(image.getWidth(), 0);
+        EXPECT_FALSE(logs().lines().empty());
+
+        const auto file = pngPath(std::string(c.name) + ".png");
+        testing_support::writeTextFile(file, std::string(c.bytes.begin(), c.bytes.end()));
+        EXPECT_EQ(TextureCache::shared()->addImage(file), nullptr);
+        EXPECT_EQ(Sprite::create(file), nullptr);
+    }
+    EXPECT_EQ(TextureCache::shared()->getTextureCount(), 0u);
+    EXPECT_TRUE(checkFailures().empty());
+}
+
+TEST_F(TextureCacheTest, MissingFileIsNullWithALog) {
+    EXPECT_EQ(TextureCache::shared()->addImage("res/none.png"), nullptr);
+    EXPECT_EQ(Sprite::create("res/none.png"), nullptr);
+    EXPECT_EQ(Sprite::create("/no/such/dir/none.png"), nullptr);
+    EXPECT_TRUE(logs().contains("picture not found: res/none.png"));
+}
+
+TEST_F(TextureCacheTest, CacheAndEachSpriteHoldOneReference) {
+    const auto path = pngPath("shared.png");
+    ASSERT_TRUE(testing_support::writeSolidPng(path, 8, 4));
+    engine::Texture2D* texture = TextureCache::shared()->addImage(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getReferenceCount(), 1u);
+    EXPECT_EQ(texture->getContentSize(), engine::Size(8, 4));
+    EXPECT_EQ(TextureCache::shared()->addImage(path), texture);  // loaded once
+    EXPECT_EQ(TextureCache::shared()->getTextureForKey(path), texture);
+
+    Sprite* first = Sprite::create(path);
+    Sprite* second = Sprite::createWithTexture(texture);
+    scene()->addChild(first);
+    scene()->addChild(second);
+    step();  // drain the pool: what is left are the owners' references
+    EXPECT_EQ(texture->getReferenceCount(), 3u);
+
+    // The remote-picture rule: with two holders (cache + one sprite) the texture may go.
+    second->removeFromParent();
+    step();
+    EXPECT_EQ(texture->getReferenceCount(), 2u);
+
+    // Dropped from the cache, the texture lives on in the sprite still showing it.
+    texture->retain();
+    TextureCache::shared()->removeTexture(texture);
+    EXPECT_EQ(TextureCache::shared()->getTextureForKey(path), nullptr);
+    EXPECT_EQ(texture->getReferenceCount(), 2u);
+    first->removeFromParent();
+    step();
+    EXPECT_EQ(texture->getReferenceCount(), 1u);
+    texture->release();
+}
+
+TEST_F(TextureCacheTest, ImageAddedUnderAKeyAndRemovedByKey) {
+    const auto path = pngPath("keyed.png");
+    ASSERT_TRUE(testing_support::writeSolidPng(path, 5, 7));
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile(path));
+    engine::Texture2D* texture = TextureCache::shared()->addImage(&image, "downloads/avatar_1");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(TextureCache::shared()->getTextureForKey("downloads/avatar_1"), texture);
+    EXPECT_EQ(TextureCache::shared()->addImage("downloads/avatar_1"), texture);
+
+    Image empty;
+    EXPECT_EQ(TextureCache::shared()->addImage(&empty, "downloads/avatar_2"), nullptr);
+
+    const std::uint32_t name = texture->getName();
+    TextureCache::shared()->removeTextureForKey("downloads/avatar_1");
+    EXPECT_EQ(TextureCache::shared()->getTextureForKey("downloads/avatar_1"), nullptr);
+    engine::Texture2D* again = TextureCache::shared()->addImage(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->getName(), name);  // a fresh GPU name, never reused
+}
+
+}  // namespace
