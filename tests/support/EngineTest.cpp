@@ -4,6 +4,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/TaskPool.h"
 
 #include <atomic>
@@ -45,6 +46,7 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     // Background threads post to the director, so they stop before it goes.
     engine::TaskPool::shutdownIfRunning();
+    engine::HttpClient::shutdownIfRunning();
     if (m_scene) m_scene->release();
     m_scene = nullptr;
     engine::Director::resetForTest();
