@@ -1,0 +1,48 @@
+#include "app/DeeplinkHelper.h"
+
+#include "engine/base/ResetHooks.h"
+
+#include <mutex>
+
+namespace {
+
+struct DispatcherState {
+    bool ready = false;
+    std::string cachedUrl;
+    std::vector<IntentHandler*> handlers;  // not owned
+};
+
+DispatcherState& state() {
+    static DispatcherState shared;
+    static std::once_flag registered;
+    std::call_once(registered, [] { engine::registerResetHook([] { state() = DispatcherState(); }); });
+    return shared;
+}
+
+}  // namespace
+
+bool IntentDispatcher::dispatchIntent(const std::string& url) {
+    DispatcherState& s = state();
+    if (!s.ready) {
+        s.cachedUrl = url;
+        return true;
+    }
+    bool taken = false;
+    const auto handlers = s.handlers;
+    for (IntentHandler* handler : handlers) taken = handler->handleIntent(url) || taken;
+    return taken;
+}
+
+void IntentDispatcher::processCachedUrl() {
+    DispatcherState& s = state();
+    s.ready = true;
+    if (s.cachedUrl.empty()) return;
+    const std::string url = s.cachedUrl;
+    s.cachedUrl.clear();
+    const auto handlers = s.handlers;
+    for (IntentHandler* handler : handlers) handler->handleIntent(url);
+}
+
+void IntentDispatcher::addHandler(IntentHandler* handler) {
+    if (handler) state().handlers.push_back(handler);
+}

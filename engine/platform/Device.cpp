@@ -1,0 +1,63 @@
+#include "engine/platform/Device.h"
+
+#include "engine/base/ResetHooks.h"
+#include "engine/scene/Director.h"
+
+#include <mutex>
+
+namespace engine {
+namespace {
+
+constexpr const char* kDefaultLanguage = "en";
+constexpr const char* kDefaultLocale = "en_US";
+
+struct Facts {
+    std::mutex mutex;
+    std::string language = kDefaultLanguage;
+    std::string locale = kDefaultLocale;
+};
+
+Facts& facts() {
+    static Facts* instance = [] {
+        auto* created = new Facts();
+        registerResetHook([created] {
+            std::lock_guard lock(created->mutex);
+            created->language = kDefaultLanguage;
+            created->locale = kDefaultLocale;
+        });
+        return created;
+    }();
+    return *instance;
+}
+
+}  // namespace
+
+std::string Device::getLanguageCode() {
+    std::lock_guard lock(facts().mutex);
+    return facts().language;
+}
+
+std::string Device::getLocale() {
+    std::lock_guard lock(facts().mutex);
+    return facts().locale;
+}
+
+void Device::setLanguageCode(const std::string& code) {
+    std::lock_guard lock(facts().mutex);
+    facts().language = code;
+}
+
+void Device::setLocale(const std::string& locale) {
+    std::lock_guard lock(facts().mutex);
+    facts().locale = locale;
+}
+
+float Device::getDPI() {
+    return Director::shared()->getDpi();
+}
+
+void Device::setDPI(float dpi) {
+    Director::shared()->setDpi(dpi);
+}
+
+}  // namespace engine

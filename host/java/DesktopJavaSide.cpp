@@ -1,0 +1,43 @@
+#include "host/java/DesktopJavaSide.h"
+
+#include "engine/base/ResetHooks.h"
+#include "engine/platform/JavaBridge.h"
+
+#include <vector>
+
+namespace host {
+
+DesktopJavaSide* DesktopJavaSide::shared() {
+    static DesktopJavaSide* instance = [] {
+        auto* created = new DesktopJavaSide();
+        engine::registerResetHook([created] { created->resetForTest(); });
+        return created;
+    }();
+    return instance;
+}
+
+void DesktopJavaSide::install() {
+    engine::JavaBridge::registerStaticMethod(
+        engine::JavaBridge::kEngineSupportClass, "getSafeInsets", "()[I",
+        [this](const std::vector<engine::JavaValue>&) -> engine::JavaValue {
+            SafeInsets insets = getSafeInsets();
+            return engine::JavaIntArray(std::vector<std::int32_t>{insets.bottom, insets.left, insets.right, insets.top});
+        });
+}
+
+void DesktopJavaSide::setSafeInsets(const SafeInsets& insets) {
+    std::lock_guard lock(m_mutex);
+    m_insets = insets;
+}
+
+SafeInsets DesktopJavaSide::getSafeInsets() const {
+    std::lock_guard lock(m_mutex);
+    return m_insets;
+}
+
+void DesktopJavaSide::resetForTest() {
+    std::lock_guard lock(m_mutex);
+    m_insets = SafeInsets{};
+}
+
+}  // namespace host

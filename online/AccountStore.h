@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// The signed-in player as the game server knows it.
+struct AccountInfo {
+    std::int32_t id = 0;  // 0: no server account
+    std::string token;    // session token; empty: not registered
+    std::string name;
+    std::string avatar;
+    std::int32_t type = 0;  // 0 guest, 1 Facebook, 2 Apple, 3 Google
+    std::int64_t ts = 0;    // seconds since 1970 of the last social sign-in
+
+    void clear() { *this = AccountInfo(); }
+};
+
+/// The player's account on the game server, kept in the file "guid". Main thread only.
+class AccountStore {
+public:
+    static constexpr const char* kAccountFile = "guid";
+
+    /// The store, created on first use; it loads the account file then. Never fails.
+    static AccountStore* shared();
+
+    /// Reads "guid"; a missing or unreadable file leaves a blank account (with a log line).
+    void loadData();
+    /// Rewrites "guid" whole.
+    void saveData();
+
+    /// A copy of the session token, empty without an account.
+    [[nodiscard]] std::string getToken() const { return m_account.token; }
+    /// The server id, 0 without an account.
+    [[nodiscard]] int getAccountId() const { return m_account.id; }
+    [[nodiscard]] const AccountInfo& getAccount() const { return m_account; }
+
+    /// The Java side's Facebook answer; an empty uid or token is a failed sign-in.
+    void onFacebookRsp(const std::string& uid, const std::string& accessToken, const std::string& name,
+                       const std::string& avatar);
+    /// The Java side's Google answer; only the ID token is read, an empty one is a failed sign-in.
+    void onGoogleRsp(const std::string& first, const std::string& idToken, const std::string& third,
+                     const std::string& fourth);
+    /// The Facebook picture answer is not used.
+    void onFacebookAvatarRsp(const std::string& url);
+    void onSignInFailed();
+
+    /// Signs out of Facebook first for a Facebook account, blanks the account and saves it, then wipes
+    /// the player's local data.
+    void signOut();
+    /// The local wipe of sign-out: every stored preference (and the game data the later areas keep).
+    void clearData();
+
+private:
+    AccountStore() = default;
+
+    AccountInfo m_account;
+};

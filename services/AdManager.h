@@ -1,0 +1,28 @@
+#pragma once
+
+#include "services/BaseAdManager.h"
+
+#include <string>
+
+/// The game's ad manager: names the placements (0 to 5 interstitials, above 5 rewarded videos) and
+/// counts the player's progress as finished classic games.
+class AdManager : public zorvan::exp::BaseAdManager {
+public:
+    /// The one manager, created on first use and never destroyed.
+    static AdManager* shared();
+
+    /// The placement's name; a number without a row gives an empty name.
+    const std::string& getUnitName(int placement) override;
+    /// The rewards the manager grants itself come with the wallet; other placements' listeners grant theirs.
+    void sendReward(int placement) override;
+    /// The preference "finish_count".
+    int getFinishedLevelCount() override;
+
+private:
+    AdManager();
+};
+
+/// The banner's height in design units, 0 when ads or the banner are off.
+float getBannerAdHeight();
+/// The banner sits at the bottom edge.
+bool isBannerOnTop();

@@ -1,0 +1,138 @@
+#include "services/AdManager.h"
+
+#include "engine/base/Clock.h"
+#include "framework/platform/storage/Settings.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/JavaSideRecorder.h"
+
+namespace {
+
+using testing_support::JavaAnswer;
+using testing_support::JavaSideRecorder;
+
+constexpr const char* kBridge = "com/vornix/fenwa/Fenwa";
+constexpr const char* kAds = "com/vornix/ad/FenwaAds";
+
+struct RecordingListener : zorvan::exp::AdListener {
+    std::vector<std::string> heard;
+    void onRewardReceived(int placement) override { heard.push_back("received " + std::to_string(placement)); }
+    void onRewardFailed(int placement) override { heard.push_back("failed " + std::to_string(placement)); }
+    void onInterstitialShowing() override { heard.push_back("showing"); }
+    void onInterstitialClosed() override { heard.push_back("closed"); }
+};
+
+class AdManagerTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (const char* m : {"onFirebaseEvent", "onAdjustEvent", "setFirebaseUserProperty"}) {
+            java.handle(kBridge, m, "(Ljava/lang/String;)V");
+            java.handle(kBridge, m, "(Ljava/lang/String;Ljava/lang/String;)V");
+        }
+        java.handle(kAds, "showAd", "(ILjava/lang/String;)V");
+        java.handle(kAds, "isAdReady", "(I)Z");
+        AdManager::shared()->addAdListener(&listener);
+    }
+
+    // The stand-in answers the same text for every remote key.
+    void remoteText(const std::string& value) {
+        JavaAnswer answer;
+        answer.text = value;
+        java.handle(kBridge, "getStringConfig", "(Ljava/lang/String;)Ljava/lang/String;", answer);
+    }
+
+    std::vector<std::string> firebaseEvents() const {
+        std::vector<std::string> names;
+        for (const auto& call : java.callsOf("onFirebaseEvent")) names.push_back(call.args[0]);
+        return names;
+    }
+
+    JavaSideRecorder java;
+    RecordingListener listener;
+};
+
+TEST_F(AdManagerTest, TheRewardComesOnCloseAfterCompletion) {
+    AdManager* ads = AdManager::shared();
+    ads->showRewarded(9);
+    EXPECT_EQ(java.callsOf("showAd")[0].args, (std::vector<std::string>{"9", "\"revive\""}));
+    ads->onRewardAdStarted();
+    ads->onRewardAdShowing();
+    ads->onRewardAdCompleted();
+    EXPECT_TRUE(listener.heard.empty()) << "completion alone grants nothing";
+    ads->onRewardAdClosed();
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"received 9"});
+
+    ads->showRewarded(10);
+    ads->onRewardAdStarted();
+    ads->onRewardAdClosed();
+    ads->showRewarded(7);
+    ads->onRewardAdFailed();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"received 9", "failed 10", "failed 7"}));
+}
+
+TEST_F(AdManagerTest, AdEventsStampTheTimeAndInterstitialsReachListenersAndAnalytics) {
+    AdManager* ads = AdManager::shared();
+    engine::Clock::shared()->advance(100);
+    ads->onInterstitialShowing();
+    EXPECT_EQ(ads->getLastAdTime(), engine::Clock::shared()->wallSeconds());
+    ads->onInterstitialClosed();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"showing", "closed"}));
+    EXPECT_EQ(firebaseEvents(), std::vector<std::string>{"\"Ad_total_interstitial_show\""});
+    ads->removeAdListener(&listener);
+    ads->onInterstitialClosed();
+    EXPECT_EQ(listener.heard.size(), 2u);
+}
+
+TEST_F(AdManagerTest, PlacementNames) {
+    EXPECT_EQ(AdManager::shared()->getUnitName(0), "game_enter");
+    EXPECT_EQ(AdManager::shared()->getUnitName(26), "game_spin_rv");
+    EXPECT_EQ(AdManager::shared()->getUnitName(6), "");
+    EXPECT_EQ(AdManager::shared()->getUnitName(24), "");
+}
+
+TEST_F(AdManagerTest, InstalledDaysCountTheFirstDayAsOne) {
+    EXPECT_EQ(AdManager::getInstalledDays(), 0);
+    const auto now = static_cast<int>(engine::Clock::shared()->wallSeconds());
+    Settings::set(Settings::kFirstLaunchTime, now - 10);
+    EXPECT_EQ(AdManager::getInstalledDays(), 1);
+    Settings::set(Settings::kFirstLaunchTime, now - 2 * 86400 - 5);
+    EXPECT_EQ(AdManager::getInstalledDays(), 3);
+}
+
+TEST_F(AdManagerTest, BannerExperimentJoinsOnceAndHoldsTheBannerBack) {
+    AdManager* ads = AdManager::shared();
+    EXPECT_FALSE(ads->isBannerEnabled()) << "no finished game yet";
+    remoteText("2,5");
+    Settings::set(Settings::kFirstLaunchTime, static_cast<int>(engine::Clock::shared()->wallSeconds()) - 2 * 86400);
+    Settings::set(Settings::kFinishCount, 1);
+    EXPECT_FALSE(ads->isBannerEnabled());
+    EXPECT_TRUE(Settings::getBool("abTest_banner", false));
+    EXPECT_EQ(firebaseEvents(), std::vector<std::string>{"\"exp_banner_join\""});
+    EXPECT_EQ(java.callsOf("setFirebaseUserProperty")[0].args,
+              (std::vector<std::string>{"\"exp_banner\"", "\"2,5\""}));
+    Settings::set(Settings::kFinishCount, 4);
+    EXPECT_TRUE(ads->isBannerEnabled());
+    EXPECT_EQ(firebaseEvents().size(), 1u);
+}
+
+TEST_F(AdManagerTest, BannerWithoutAnExperimentIsOnFromTheFirstGame) {
+    remoteText("-1,-1");
+    Settings::set(Settings::kFinishCount, 1);
+    EXPECT_TRUE(AdManager::shared()->isBannerEnabled());
+    EXPECT_FALSE(Settings::getBool("abTest_banner", false));
+    EXPECT_TRUE(firebaseEvents().empty());
+}
+
+TEST_F(AdManagerTest, AdNetworkTestValueIsReportedOnceAndNeverWithAComma) {
+    AdManager* ads = AdManager::shared();
+    remoteText("g7");
+    ads->onFirebaseRemoteConfigFetched();
+    ads->onFirebaseRemoteConfigFetched();
+    EXPECT_EQ(firebaseEvents(), std::vector<std::string>{"\"vexlo_ad_g7_join\""});
+    EXPECT_EQ(Settings::getString("exp_used_vexlo_ad_test"), "g7");
+    remoteText("a,b");
+    ads->onFirebaseRemoteConfigFetched();
+    EXPECT_EQ(firebaseEvents().size(), 1u);
+}
+
+}  // namespace
