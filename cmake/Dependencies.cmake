@@ -18,7 +18,9 @@ target_link_libraries(tarnesk_deps INTERFACE
 if(TARNESK_TESTS)
     find_package(GTest REQUIRED)
     find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
-    # Debian ships the split form of cpp-httplib: the header declares, the shared library defines.
-    find_library(HTTPLIB_LIBRARY cpp-httplib)
 endif()
 find_package(benchmark QUIET)
+# Loopback servers in tests and benchmarks. Debian ships the split form of cpp-httplib: the header
+# declares, the shared library defines.
+find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+find_library(HTTPLIB_LIBRARY cpp-httplib)

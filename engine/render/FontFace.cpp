@@ -6,7 +6,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -24,7 +27,62 @@ FT_Library library() {
     return lib;
 }
 
+constexpr const char* kRobotoDirectory = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/";
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSystemBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+/// The file an app font name measures with: the asset itself, else the installed Roboto face of the
+/// same file name, else the Roboto face of the weight the name suggests (logged once per name).
+std::string resolveAppFontFileImpl(const std::string& fontFile) {
+    std::string full = resource_files::fullPath(fontFile);
+    if (!full.empty()) return full;
+    const auto slash = fontFile.find_last_of('/');
+    const std::string base = slash == std::string::npos ? fontFile : fontFile.substr(slash + 1);
+    full = resource_files::fullPath(kRobotoDirectory + base);
+    if (!full.empty()) return full;
+    const std::string name = lowered(base);
+    const char* weight = "Roboto-Regular.ttf";
+    if (name.find("bold") != std::string::npos)
+        weight = "Roboto-Bold.ttf";
+    else if (name.find("medium") != std::string::npos)
+        weight = "Roboto-Medium.ttf";
+    else if (name.find("light") != std::string::npos)
+        weight = "Roboto-Light.ttf";
+    static std::set<std::string> reported;
+    if (reported.insert(fontFile).second) log("[Label] font %s not found; measuring with %s", fontFile.c_str(), weight);
+    return resource_files::fullPath(std::string(kRobotoDirectory) + weight);
+}
+
+std::string resolveSystemFontFileImpl(const std::string& fontName) {
+    const std::string name = lowered(fontName);
+    const bool bold = name.find("bold") != std::string::npos || name.find("medium") != std::string::npos;
+    return resource_files::fullPath(bold ? kSystemBoldFont : kSystemFont);
+}
+
 }  // namespace
+
+bool isCjkCodePoint(char32_t c) {
+    return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7af) || (c >= 0xf900 && c <= 0xfaff) ||
+           (c >= 0xff00 && c <= 0xffef) || (c >= 0x3000 && c <= 0x303f);
+}
+
+std::string resolveAppFontFile(const std::string& fontFile) {
+    return resolveAppFontFileImpl(fontFile);
+}
+
+std::string resolveSystemFontFile(const std::string& fontName) {
+    return resolveSystemFontFileImpl(fontName);
+}
+
+std::string resolveFontFace(const std::string& face) {
+    const bool ttf = face.size() >= 4 && face.compare(face.size() - 4, 4, ".ttf") == 0;
+    return ttf ? resolveAppFontFile(face) : resolveSystemFontFile(face);
+}
 
 struct FontFace::Impl {
     std::vector<unsigned char> bytes;  // FreeType reads the face from this buffer for its whole life

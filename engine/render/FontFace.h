@@ -12,6 +12,17 @@ namespace engine {
 [[nodiscard]] std::u32string decodeUtf8(std::string_view text);
 [[nodiscard]] std::string encodeUtf8(std::u32string_view text);
 
+/// CJK ideographs, kana, Hangul and full-width forms: lines may break between any two of them.
+[[nodiscard]] bool isCjkCodePoint(char32_t c);
+
+/// The file an app font name measures with: the asset itself, else the installed Roboto face of the
+/// same file name, else the Roboto face of the weight the name suggests (logged once per name).
+[[nodiscard]] std::string resolveAppFontFile(const std::string& fontFile);
+/// The system font: DejaVu Sans, its bold face for names with "bold" or "medium".
+[[nodiscard]] std::string resolveSystemFontFile(const std::string& fontName);
+/// A face named by rich text or a style: names ending in ".ttf" are app fonts, others system fonts.
+[[nodiscard]] std::string resolveFontFace(const std::string& face);
+
 /// The metrics of one font file, read with FreeType in font units and scaled per size on request,
 /// so the same file gives the same sizes on every machine and every size shares one face.
 /// Faces live for the whole process once loaded (labels keep plain pointers); main thread only.

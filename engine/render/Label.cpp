@@ -7,53 +7,9 @@
 #include "engine/render/ResourceFiles.h"
 
 #include <algorithm>
-#include <cctype>
-#include <set>
 
 namespace engine {
 namespace {
-
-constexpr const char* kRobotoDirectory = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/";
-constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kSystemBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-/// The file an app font name measures with: the asset itself, else the installed Roboto face of the
-/// same file name, else the Roboto face of the weight the name suggests (logged once per name).
-std::string resolveAppFont(const std::string& fontFile) {
-    std::string full = resource_files::fullPath(fontFile);
-    if (!full.empty()) return full;
-    const auto slash = fontFile.find_last_of('/');
-    const std::string base = slash == std::string::npos ? fontFile : fontFile.substr(slash + 1);
-    full = resource_files::fullPath(kRobotoDirectory + base);
-    if (!full.empty()) return full;
-    const std::string name = lowered(base);
-    const char* weight = "Roboto-Regular.ttf";
-    if (name.find("bold") != std::string::npos)
-        weight = "Roboto-Bold.ttf";
-    else if (name.find("medium") != std::string::npos)
-        weight = "Roboto-Medium.ttf";
-    else if (name.find("light") != std::string::npos)
-        weight = "Roboto-Light.ttf";
-    static std::set<std::string> reported;
-    if (reported.insert(fontFile).second) log("[Label] font %s not found; measuring with %s", fontFile.c_str(), weight);
-    return resource_files::fullPath(std::string(kRobotoDirectory) + weight);
-}
-
-std::string resolveSystemFont(const std::string& fontName) {
-    const std::string name = lowered(fontName);
-    const bool bold = name.find("bold") != std::string::npos || name.find("medium") != std::string::npos;
-    return resource_files::fullPath(bold ? kSystemBoldFont : kSystemFont);
-}
-
-bool isCjk(char32_t c) {
-    return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7af) || (c >= 0xf900 && c <= 0xfaff) ||
-           (c >= 0xff00 && c <= 0xffef) || (c >= 0x3000 && c <= 0x303f);
-}
 
 bool isSpace(char32_t c) {
     return c == ' ' || c == '\t';
@@ -178,7 +134,7 @@ void Label::setString(const std::string& text) {
 }
 
 bool Label::setTTFConfig(const TTFConfig& config) {
-    const std::string path = resolveAppFont(config.fontFilePath);
+    const std::string path = resolveAppFontFile(config.fontFilePath);
     const FontFace* face = path.empty() ? nullptr : FontFace::forFile(path);
     if (!face) {
         log("[Label] font not loaded: %s", config.fontFilePath.c_str());
@@ -193,7 +149,7 @@ bool Label::setTTFConfig(const TTFConfig& config) {
 }
 
 bool Label::setSystemFontName(const std::string& fontName) {
-    const std::string path = resolveSystemFont(fontName);
+    const std::string path = resolveSystemFontFile(fontName);
     const FontFace* face = path.empty() ? nullptr : FontFace::forFile(path);
     if (!face) {
         log("[Label] system font not loaded: %s", fontName.c_str());
@@ -367,8 +323,8 @@ std::vector<std::u32string> Label::breakLines(const std::u32string& text, float 
         while (i < paragraph.size()) {
             // The next token: one space, one CJK character, or a run of other characters.
             std::size_t j = i + 1;
-            if (!isSpace(paragraph[i]) && !isCjk(paragraph[i]))
-                while (j < paragraph.size() && !isSpace(paragraph[j]) && !isCjk(paragraph[j])) ++j;
+            if (!isSpace(paragraph[i]) && !isCjkCodePoint(paragraph[i]))
+                while (j < paragraph.size() && !isSpace(paragraph[j]) && !isCjkCodePoint(paragraph[j])) ++j;
             const std::u32string_view token(paragraph.data() + i, j - i);
             if (isSpace(paragraph[i])) {
                 if (!line.empty()) line += token;

@@ -14,12 +14,13 @@ class Texture2D;
 ///
 /// Quad: `rect` (node space) filled with `texture`'s `textureRect` (points, y down from the top of the
 /// texture), or with `color` when there is no texture. GradientQuad: `rect` from `color` to `endColor`
-/// along `direction`. Text and Shapes: the node (a label, a draw node) is asked for its glyphs or
-/// primitives when drawn. ClipBegin / ClipEnd bracket the commands a clipping node clips; ClipBegin
+/// along `direction`. Text, Shapes and Particles: the node (a label, a draw node, a particle system)
+/// is asked for its glyphs, primitives or particles
+/// when drawn. ClipBegin / ClipEnd bracket the commands a clipping node clips; ClipBegin
 /// carries the stencil's world bounds in `clipRegion`; the stencil's own commands follow it, marked
 /// `stencil` (they shape the clip and are not drawn as pictures).
 struct DrawCommand {
-    enum class Kind : std::uint8_t { Quad, GradientQuad, Text, Shapes, ClipBegin, ClipEnd };
+    enum class Kind : std::uint8_t { Quad, GradientQuad, Text, Shapes, Particles, ClipBegin, ClipEnd };
     Kind kind = Kind::Quad;
     bool flippedX = false;
     bool flippedY = false;

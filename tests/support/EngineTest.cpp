@@ -34,6 +34,8 @@ void EngineTest::SetUp() {
     engine::Random::shared()->seed(5489u);
     engine::ProcessShuffleEngine::shared()->reset();
     m_writableDir = makeTempDir();
+    engine::TaskPool::shutdownIfRunning();
+    engine::HttpClient::shutdownIfRunning();
     engine::Director::resetForTest();
     // After the reset hooks, which put the file utilities back on their defaults.
     engine::FileUtils::shared()->setWritablePath(m_writableDir.string());

@@ -1,5 +1,6 @@
 #include "engine/platform/HttpClient.h"
 
+#include "engine/platform/TaskPool.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -174,6 +175,30 @@ TEST_F(HttpClientTest, TransportFailuresCarryTheErrorText) {
     EXPECT_FALSE(refused.error.empty());
     EXPECT_FALSE(noMethod.succeed);
     EXPECT_FALSE(noMethod.error.empty());
+}
+
+TEST_F(HttpClientTest, WorkOnTheIOQueueHandsTheSendToTheMainThread) {
+    server.on("GET", "/activity", LoopbackServer::Reply::with(200, "{}"));
+    // Sending from the worker is misuse and sends nothing.
+    engine::TaskPool::shared()->enqueueIO([this] {
+        auto* request = new HttpRequest();
+        request->setUrl(server.baseUrl() + "/activity");
+        request->setRequestType(HttpRequest::Type::Get);
+        HttpClient::shared()->send(request);
+        request->release();
+    });
+    engine::TaskPool::shared()->drainIO();
+    EXPECT_EQ(checkFailures().size(), 1u);
+    EXPECT_EQ(HttpClient::shared()->getPendingCount(), 0u);
+    // The sound form: prepare on the worker, send from the completion on the main thread.
+    Reply reply;
+    std::string path;
+    engine::TaskPool::shared()->enqueueIO([&] { path = "/activity"; },
+                                          [&] { send(HttpRequest::Type::Get, path, reply); });
+    engine::TaskPool::shared()->drainIO();
+    ASSERT_TRUE(stepUntil([&] { return reply.arrived; }));
+    EXPECT_EQ(reply.code, 200);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(HttpClientTest, UrlIsCutAtTheFirstNul) {

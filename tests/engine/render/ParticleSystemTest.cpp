@@ -1,0 +1,98 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "tests/support/EngineTest.h"
+#include "tests/support/RenderFixtures.h"
+
+#include <string>
+
+namespace {
+
+using engine::ParticleSystem;
+using testing_support::EngineTest;
+
+std::string description(const std::string& durationEntry) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>)" +
+           durationEntry + R"(
+    <key>maxParticles</key><real>20</real>
+    <key>particleLifespan</key><real>0.4</real>
+    <key>particleLifespanVariance</key><real>0.1</real>
+    <key>textureFileName</key><string>spark.png</string>
+</dict></plist>)";
+}
+
+class ParticleSystemTest : public EngineTest {
+protected:
+    void write(const std::string& name, const std::string& durationEntry) {
+        testing_support::writeTextFile(writableDir() / "particle" / name, description(durationEntry));
+    }
+};
+
+TEST_F(ParticleSystemTest, FiniteSystemRemovesItselfWhenItsLastParticleDies) {
+    write("gold_light.plist", "<key>duration</key><real>1.0</real>");
+    ASSERT_TRUE(testing_support::writeSolidPng(writableDir() / "particle/spark.png", 4, 4));
+    engine::RefPtr<ParticleSystem> system = ParticleSystem::create("particle/gold_light.plist");
+    ASSERT_NE(system, nullptr);
+    EXPECT_FLOAT_EQ(system->getDuration(), 1.0f);
+    ASSERT_NE(system->getTexture(), nullptr);
+    system->setAutoRemoveOnFinish(true);
+    scene()->addChild(system.get());
+
+    advance(0.5f);
+    EXPECT_TRUE(system->isActive());
+    EXPECT_GT(system->getParticleCount(), 0u);
+    advance(0.55f);
+    EXPECT_FALSE(system->isActive());  // emission ended at the duration
+    EXPECT_EQ(system->getParent(), scene());
+    advance(0.6f);  // longer than the longest life (0.5 s)
+    EXPECT_EQ(system->getParent(), nullptr);
+}
+
+TEST_F(ParticleSystemTest, PooledSystemEmitsAgainAfterReset) {
+    write("block_light.plist", "<key>duration</key><real>0.2</real>");
+    engine::RefPtr<ParticleSystem> pooled = ParticleSystem::create("particle/block_light.plist");
+    pooled->setAutoRemoveOnFinish(true);
+    scene()->addChild(pooled.get());
+    advance(1.0f);
+    ASSERT_EQ(pooled->getParent(), nullptr);
+    EXPECT_TRUE(pooled->isFinished());
+
+    pooled->resetSystem();
+    EXPECT_TRUE(pooled->isActive());
+    EXPECT_FLOAT_EQ(pooled->getElapsed(), 0.0f);
+    scene()->addChild(pooled.get());
+    advance(0.1f);
+    EXPECT_GT(pooled->getParticleCount(), 0u);
+    EXPECT_EQ(pooled->getParent(), scene());
+    advance(1.0f);
+    EXPECT_EQ(pooled->getParent(), nullptr);
+}
+
+TEST_F(ParticleSystemTest, DurationRulesAndMissingFiles) {
+    write("fireworks.plist", "<key>duration</key><real>-1</real>");
+    write("dust.plist", "");
+    engine::RefPtr<ParticleSystem> endless = ParticleSystem::create("particle/fireworks.plist");
+    engine::RefPtr<ParticleSystem> dust = ParticleSystem::create("particle/dust.plist");
+    ASSERT_TRUE(endless && dust);
+    EXPECT_FLOAT_EQ(dust->getDuration(), engine::ParticleDescription::kDefaultDuration);
+    endless->setAutoRemoveOnFinish(true);
+    dust->setAutoRemoveOnFinish(true);
+    scene()->addChild(endless.get());
+    scene()->addChild(dust.get());
+    advance(10.0f);
+    EXPECT_EQ(endless->getParent(), scene());
+    EXPECT_TRUE(endless->isActive());
+    EXPECT_EQ(dust->getParent(), nullptr);
+
+    // Stopping an endless one lets it finish.
+    endless->stopSystem();
+    advance(1.0f);
+    EXPECT_EQ(endless->getParent(), nullptr);
+
+    EXPECT_EQ(ParticleSystem::create("particle/none.plist"), nullptr);
+    EXPECT_TRUE(logs().contains("description not found: particle/none.plist"));
+    testing_support::writeTextFile(writableDir() / "particle/bad.plist", "<plist><dict>");
+    EXPECT_EQ(ParticleSystem::create("particle/bad.plist"), nullptr);
+}
+
+}  // namespace
