@@ -4,42 +4,20 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpRequest.h"
 #include "engine/scene/Director.h"
+#include "framework/platform/bridge/Fenwa.h"
+#include "framework/ui/util/DocumentUtils.h"
+#include "online/AccountStore.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <new>
 
 namespace zorvan {
-
-std::string kBaseUrl = "http://127.0.0.1:8080/api/";
 
 namespace {
 
 constexpr int kTimeoutSeconds = 15;
 
-// ---- What the transport asks of the account and the Java side.
-std::string currentToken() { return {}; }
-void signOutAccount() {}
-std::string javaVersion() { return {}; }
-std::string javaBuild() { return {}; }
-std::string javaAdjustId() { return {}; }
-std::string javaGoogleAdId() { return {}; }
-std::string javaCountry() { return {}; }
-std::string javaNetworkStatus() { return {}; }
-
-std::string formatClient(const std::string& version, const std::string& build) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof(buffer), "%s/%s/%s", "android", version.c_str(), build.c_str());
-    return buffer;
-}
-
-std::string baseFileName(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 == path.size() || path.find('.') == std::string::npos) return {};
-    return path.substr(slash + 1);
-}
-// ----
 
 // Values from the Java side and the account could otherwise end a header line and start another.
 std::string headerSafe(std::string value) {
@@ -85,12 +63,12 @@ void serverRequest(const std::string& path, engine::HttpRequest::Type type, cons
 
 void appendCommonHeaders(std::vector<std::string>& headers, const std::string& token) {
     if (!token.empty()) headers.push_back("X-PKQ-SESSION-TOKEN:" + headerSafe(token));
-    headers.push_back("X-CLIENT:" + headerSafe(formatClient(javaVersion(), javaBuild())));
-    const std::string adjustId = headerSafe(javaAdjustId());
+    headers.push_back("X-CLIENT:" + headerSafe(zorvan::to_string("%s/%s/%s", "android", fenwa::getVersion().c_str(), fenwa::getBuild().c_str())));
+    const std::string adjustId = headerSafe(fenwa::getAdjustId());
     if (!adjustId.empty()) headers.push_back("X-DEVICE-AD-ID:" + adjustId);
-    const std::string googleId = headerSafe(javaGoogleAdId());
+    const std::string googleId = headerSafe(fenwa::getGoogleAdId());
     if (!googleId.empty()) headers.push_back("X-GOOGLE-ID:" + googleId);
-    const std::string country = headerSafe(javaCountry());
+    const std::string country = headerSafe(fenwa::getCountry());
     if (!country.empty()) headers.push_back("X-COUNTRY:" + country);
 }
 
@@ -101,16 +79,17 @@ engine::HttpRequest* createRequest(const std::string& path, const std::map<std::
     engine::HttpClient* client = engine::HttpClient::shared();
     client->setTimeoutForConnect(kTimeoutSeconds);
     client->setTimeoutForRead(kTimeoutSeconds);
-    if (kBaseUrl.empty()) return nullptr;
+    const std::string& baseUrl = kBaseUrl;
+    if (baseUrl.empty()) return nullptr;
 
     auto* request = new engine::HttpRequest();
-    request->setUrl(path.compare(0, 4, "http") == 0 ? path : kBaseUrl + path);
+    request->setUrl(path.compare(0, 4, "http") == 0 ? path : baseUrl + path);
 
     std::vector<std::string> lines;
     lines.reserve(headers.size() + 6);
     for (const auto& [key, value] : headers) lines.push_back(key + ":" + value);
     lines.emplace_back("Accept-Encoding:gzip");
-    const std::string token = currentToken();
+    const std::string token = AccountStore::shared()->getToken();
     appendCommonHeaders(lines, token);
     request->setHeaders(std::move(lines));
 
@@ -123,7 +102,7 @@ engine::HttpRequest* createRequest(const std::string& path, const std::map<std::
         const std::string body(data.begin(), data.end());
         const long status = response->getResponseCode();
         // A late 403 for a token the account no longer holds must not sign out the account that replaced it.
-        if (status == 403 && !token.empty() && token == currentToken()) signOutAccount();
+        if (status == 403 && !token.empty() && token == AccountStore::shared()->getToken()) AccountStore::shared()->signOut();
         callback(status == 200, body);
     });
     return request;
@@ -208,7 +187,7 @@ void NetworkUtils::UPLOAD(const std::string& url, const MultipartFile& file, std
     std::string head;
     head += "\r\n--" + boundary + "\r\n";
     head += "Content-Disposition: form-data; name=\"" + partHeaderSafe(file.name) + "\"; filename=\"" +
-            partHeaderSafe(baseFileName(file.path)) + "\"\r\n";
+            partHeaderSafe(zorvan::baseFileName(file.path)) + "\"\r\n";
     head += "Content-Type: application/octet-stream\r\n\r\n";
     std::string tail;
     for (const auto& [key, value] : fields) {
@@ -242,12 +221,12 @@ void NetworkUtils::UPLOAD(const std::string& url, const MultipartFile& file, std
 }
 
 bool NetworkUtils::isOffline() {
-    return javaNetworkStatus() == "offline";
+    return fenwa::getNetworkStatus() == "offline";
 }
 
 std::vector<std::string> NetworkUtils::getCommonHeaders() {
     std::vector<std::string> headers;
-    appendCommonHeaders(headers, currentToken());
+    appendCommonHeaders(headers, AccountStore::shared()->getToken());
     return headers;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ui/util/AppSettings.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
@@ -14,8 +16,9 @@ class HttpRequest;
 namespace zorvan {
 
 /// The game server's base address, ending in "/api/"; feature paths are appended to it without a separator.
-/// A deployment setting: the desktop default is a local address, tests point it at their loopback server.
-extern std::string kBaseUrl;
+/// The deployment setting "base_url" of the app's settings: the desktop default is a local address, tests point
+/// it at their loopback server through the writable directory's settings file.
+inline constexpr SettingText kBaseUrl{"base_url"};
 
 /// ok is true only for status 200; text is the reply body, or the transport's error text when no reply came.
 using NetworkCallback = std::function<void(bool ok, const std::string& text)>;

@@ -1,11 +1,12 @@
 #include "framework/platform/services/ZipResLoader.h"
 
-#include "engine/platform/TaskPool.h"
 #include "engine/platform/ZipReader.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "framework/platform/services/RunInIOThread.h"
+#include "framework/ui/documents/AttributeReaders.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,25 +15,10 @@ namespace zorvan {
 
 namespace {
 
-constexpr long kWorkTargetNs = 300000;
-
-// Queues work on the IO worker; the work posts its own result to the main thread.
-void queueOnIO(std::function<void()> work, long /*targetNs*/) {
-    engine::TaskPool::shared()->enqueueIO(std::move(work));
-}
+constexpr long long kWorkTargetNs = 300000;
 
 void postToMain(std::function<void()> fn) {
     engine::Director::shared()->postToMain(std::move(fn));
-}
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-    return text;
 }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
@@ -112,7 +98,7 @@ engine::Image* ZipResLoader::loadImage(const std::string& name) const {
 
 void ZipResLoader::loadTextAsync(const std::string& name, const std::function<void(const std::string&)>& callback) {
     retain();
-    queueOnIO(
+    runInIOThread(
         [this, name, callback] {
             auto text = std::make_shared<std::string>(loadText(name));
             postToMain([this, text, callback] {
@@ -125,7 +111,7 @@ void ZipResLoader::loadTextAsync(const std::string& name, const std::function<vo
 
 void ZipResLoader::loadImageAsync(const std::string& name, const std::function<void(engine::Image*)>& callback) {
     retain();
-    queueOnIO(
+    runInIOThread(
         [this, name, callback] {
             engine::Data data = loadData(name);
             engine::Image* image = nullptr;
@@ -154,7 +140,8 @@ void ZipResLoader::loadTextureAsync(const std::string& name, const std::function
 void ZipResLoader::loadSpriteFramesAsync(const std::string& plist, const std::string& textureSuffix,
                                          engine::SpriteFrameCache* cache,
                                          const std::function<void(engine::Texture2D*)>& callback) {
-    const std::string textureName = replaceAll(plist, ".plist", textureSuffix);
+    std::string textureName = plist;
+    replaceAll(textureName, ".plist", textureSuffix);
     // Runs on the main thread while the texture load still holds its reference on the loader.
     loadTextureAsync(textureName, [this, plist, cache, callback](engine::Texture2D* texture) {
         if (!texture) {

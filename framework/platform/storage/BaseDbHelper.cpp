@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/storage/DataRef.h"
+#include "framework/ui/util/DocumentUtils.h"
+#include "services/Stats.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -34,7 +36,7 @@ void BaseDbHelper::open(const std::string& name) {
     } else {
         updateTables(stored);
     }
-    execSql("PRAGMA user_version = " + std::to_string(m_version) + ";");
+    execSql(to_string("PRAGMA user_version = %d;", m_version));
 }
 
 int BaseDbHelper::getVersion() {
@@ -42,7 +44,7 @@ int BaseDbHelper::getVersion() {
 }
 
 void BaseDbHelper::setVersion(int version) {
-    execSql("PRAGMA user_version = " + std::to_string(version) + ";");
+    execSql(to_string("PRAGMA user_version = %d;", version));
 }
 
 sqlite3_stmt* BaseDbHelper::prepare(const std::string& sql) {
@@ -103,8 +105,7 @@ std::string BaseDbHelper::lastError() const {
 }
 
 void BaseDbHelper::reportError(const std::string& type, const std::string& err) {
-    const nlohmann::json params = {{"type", type}, {"err", err}};
-    (void)params;  // handed to the analytics event once it is wired in
+    Stats::onEvent("Db_error", nlohmann::json{{"type", type}, {"err", err}});
 }
 
 }  // namespace zorvan

@@ -1,6 +1,9 @@
 #include "framework/platform/net/NetworkUtils.h"
 
 #include "engine/platform/HttpClient.h"
+#include "framework/platform/bridge/Fenwa.h"
+#include "online/AccountStore.h"
+#include "tests/support/JavaSideRecorder.h"
 #include "tests/framework/platform/net/RawHttpRecorder.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackServer.h"
@@ -21,6 +24,7 @@
 namespace {
 
 using net_test::RawHttpRecorder;
+using testing_support::JavaAnswer;
 using testing_support::LoopbackServer;
 using zorvan::NetworkUtils;
 
@@ -33,13 +37,27 @@ class NetworkUtilsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        m_savedBase = zorvan::kBaseUrl;
-        zorvan::kBaseUrl = recorder.baseUrl() + "/api/";
+        setBaseUrl(recorder.baseUrl() + "/api/");
     }
     void TearDown() override {
         engine::HttpClient::shutdownIfRunning();
-        zorvan::kBaseUrl = m_savedBase;
         EngineTest::TearDown();
+    }
+    // The deployment setting, through the writable directory's settings file; read at the first request.
+    void setBaseUrl(const std::string& url) {
+        testing_support::writeTextFile(writableDir() / "config/app_settings.json",
+                                       nlohmann::json{{"base_url", url}}.dump());
+    }
+    void answerText(const std::string& method, const std::string& text) {
+        JavaAnswer answer;
+        answer.text = text;
+        java.handle(fenwa::kBridgeClass, method, "()Ljava/lang/String;", answer);
+    }
+    // The account store reads "guid" (MessagePack) when first used and again on loadData().
+    void signIn(const std::string& token) {
+        const auto bytes = nlohmann::json::to_msgpack(nlohmann::json{{"id", 5}, {"token", token}});
+        testing_support::writeTextFile(writableDir() / "guid", std::string(bytes.begin(), bytes.end()));
+        AccountStore::shared()->loadData();
     }
     zorvan::NetworkCallback keep() {
         return [this](bool ok, const std::string& text) { replies.push_back({ok, text}); };
@@ -67,10 +85,8 @@ protected:
     }
 
     RawHttpRecorder recorder;
+    testing_support::JavaSideRecorder java;
     std::vector<Reply> replies;
-
-private:
-    std::string m_savedBase;
 };
 
 TEST_F(NetworkUtilsTest, AddressJoinsTheBaseWithoutTouchingThePath) {
@@ -92,11 +108,38 @@ TEST_F(NetworkUtilsTest, HeadersGoInTheirFixedOrder) {
     NetworkUtils::GET("h", {{"b", "2"}, {"a", "1"}}, keep());
     EXPECT_TRUE(replies.empty());  // never inside the call
     ASSERT_TRUE(stepUntil(1));
-    ASSERT_EQ(recorder.requests().size(), 1u);
-    EXPECT_EQ(ourLines(recorder.requests()[0]),
+    // No account and no Java answers: no token entry, empty ids left out, X-CLIENT with empty parts.
+    EXPECT_EQ(ourLines(recorder.requests().at(0)),
               (std::vector<std::string>{"a:1", "b:2", "Accept-Encoding:gzip", "X-CLIENT:android//"}));
     EXPECT_EQ(engine::HttpClient::shared()->getTimeoutForConnect(), 15);
     EXPECT_EQ(engine::HttpClient::shared()->getTimeoutForRead(), 15);
+
+    signIn("tok\r\nX-Evil:1");
+    answerText("getVersion", "1.2.3");
+    answerText("getBuild", "45");
+    answerText("getAdjustId", "adj\nX-Injected:1");
+    answerText("getGoogleAdId", "gaid");
+    answerText("getCountry", "DE");
+    NetworkUtils::POST("p", std::string("x"), keep());
+    ASSERT_TRUE(stepUntil(2));
+    // CR and LF from outside values are dropped, so no value can start a header line of its own.
+    EXPECT_EQ(ourLines(recorder.requests().at(1)),
+              (std::vector<std::string>{"Accept-Encoding:gzip", "X-PKQ-SESSION-TOKEN:tokX-Evil:1",
+                                        "X-CLIENT:android/1.2.3/45", "X-DEVICE-AD-ID:adjX-Injected:1",
+                                        "X-GOOGLE-ID:gaid", "X-COUNTRY:DE", "Content-Type:application/octet-stream",
+                                        "Content-Length:1"}));
+    EXPECT_EQ(NetworkUtils::getCommonHeaders(),
+              (std::vector<std::string>{"X-PKQ-SESSION-TOKEN:tokX-Evil:1", "X-CLIENT:android/1.2.3/45",
+                                        "X-DEVICE-AD-ID:adjX-Injected:1", "X-GOOGLE-ID:gaid", "X-COUNTRY:DE"}));
+}
+
+TEST_F(NetworkUtilsTest, OfflineOnlyForTheExactWord) {
+    EXPECT_FALSE(NetworkUtils::isOffline());
+    for (const auto& [status, offline] : std::vector<std::pair<std::string, bool>>{
+             {"offline", true}, {"Offline", false}, {"wifi", false}, {"offline ", false}}) {
+        answerText("getNetworkStatus", status);
+        EXPECT_EQ(NetworkUtils::isOffline(), offline) << status;
+    }
 }
 
 TEST_F(NetworkUtilsTest, BodiesAndTheirContentEntries) {
@@ -146,7 +189,7 @@ TEST_F(NetworkUtilsTest, BodiesAndTheirContentEntries) {
 }
 
 TEST_F(NetworkUtilsTest, EmptyBaseAddressSendsNothing) {
-    zorvan::kBaseUrl.clear();
+    setBaseUrl("");
     EXPECT_EQ(zorvan::createRequest("p", {}, keep()), nullptr);
     NetworkUtils::GET("p", keep());
     stepFrames(20);
@@ -174,10 +217,38 @@ class NetworkRepliesTest : public NetworkUtilsTest {
 protected:
     void SetUp() override {
         NetworkUtilsTest::SetUp();
-        zorvan::kBaseUrl = server.baseUrl() + "/api/";
+        setBaseUrl(server.baseUrl() + "/api/");
     }
     LoopbackServer server;
 };
+
+TEST_F(NetworkRepliesTest, ForbiddenSignsOutOnlyTheAccountThatSentTheToken) {
+    server.on("GET", "/api/me", LoopbackServer::Reply::with(403, "no"));
+    signIn("tok");
+    std::string tokenSeenByCallback = "unset";
+    NetworkUtils::GET("me", [&](bool ok, const std::string& text) {
+        tokenSeenByCallback = AccountStore::shared()->getToken();
+        replies.push_back({ok, text});
+    });
+    ASSERT_TRUE(stepUntil(1));
+    EXPECT_FALSE(replies[0].ok);
+    EXPECT_EQ(replies[0].text, "no");
+    EXPECT_EQ(tokenSeenByCallback, "");  // signed out before the callback
+
+    // A late 403 for a token that has since been replaced leaves the new account alone.
+    signIn("old");
+    NetworkUtils::GET("me", keep());
+    signIn("new");
+    ASSERT_TRUE(stepUntil(2));
+    EXPECT_EQ(AccountStore::shared()->getToken(), "new");
+
+    // Without a token a 403 is an ordinary failure.
+    AccountStore::shared()->signOut();
+    NetworkUtils::GET("me", keep());
+    signIn("later");
+    ASSERT_TRUE(stepUntil(3));
+    EXPECT_EQ(AccountStore::shared()->getToken(), "later");
+}
 
 TEST_F(NetworkRepliesTest, OkOnlyOnStatus200) {
     server.on("GET", "/api/empty", LoopbackServer::Reply::with(200, ""));

@@ -1,7 +1,11 @@
 #include "framework/platform/storage/BaseDbHelper.h"
 
+#include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/DataRef.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/JavaSideRecorder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
@@ -27,6 +31,28 @@ protected:
 
 class BaseDbHelperTest : public testing_support::EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        java.handle(fenwa::kBridgeClass, "onFirebaseEvent", "(Ljava/lang/String;Ljava/lang/String;)V");
+    }
+    // The parameters of every "Db_error" that reached the analytics service.
+    std::vector<nlohmann::json> dbErrors() const {
+        std::vector<nlohmann::json> errors;
+        for (const auto& call : java.callsOf("onFirebaseEvent")) {
+            if (call.args.size() != 2 || call.args[0] != "\"Db_error\"") continue;
+            const std::string& text = call.args[1];
+            errors.push_back(nlohmann::json::parse(text.substr(1, text.size() - 2)));
+        }
+        return errors;
+    }
+    static std::vector<std::string> typesOf(const std::vector<nlohmann::json>& errors) {
+        std::vector<std::string> types;
+        for (const auto& error : errors) types.push_back(error.value("type", ""));
+        return types;
+    }
+
+    testing_support::JavaSideRecorder java;
+
     std::unique_ptr<ScoresDb> openDb(const std::string& name = "game.db", int version = 2) {
         auto db = std::make_unique<ScoresDb>(version);
         db->open(name);
@@ -67,6 +93,8 @@ TEST_F(BaseDbHelperTest, SyntaxErrorFailsAtPreparationWithTwoLogLines) {
     EXPECT_EQ(logs().count("[DB] prepare failed: near \"SELEC\": syntax error"), 1u);
     EXPECT_EQ(logs().count("[DB] sql: SELEC 1"), 1u);
     EXPECT_EQ(logs().lines().size(), 2u);
+    ASSERT_EQ(dbErrors().size(), 1u);
+    EXPECT_EQ(dbErrors()[0], (nlohmann::json{{"type", "prepare"}, {"err", "near \"SELEC\": syntax error"}}));
 
     auto cursor = db->query("SELEC ?", 1);
     ASSERT_NE(cursor, nullptr);
@@ -80,6 +108,8 @@ TEST_F(BaseDbHelperTest, ConstraintViolationFailsAtExecution) {
     logs().clear();
     EXPECT_FALSE(db->execSql("INSERT INTO scores(day, score) VALUES(?, ?)", 1, 2));
     EXPECT_EQ(logs().count("[DB] exeSql failed: UNIQUE constraint failed: scores.day"), 1u);
+    EXPECT_EQ(dbErrors(),
+              (std::vector<nlohmann::json>{{{"type", "exeSql"}, {"err", "UNIQUE constraint failed: scores.day"}}}));
     EXPECT_EQ(db->queryInt("SELECT score FROM scores WHERE day=?", 1), 1);
 }
 
@@ -94,6 +124,7 @@ TEST_F(BaseDbHelperTest, ExtraArgumentsAreReportedAndTheStatementStillRuns) {
     logs().clear();
     EXPECT_TRUE(db->execSql("INSERT INTO scores(day, score) VALUES(?, ?)", 7, 70, std::string("extra")));
     EXPECT_EQ(logs().count("bind 3 arg failed: column index out of range"), 1u);
+    EXPECT_EQ(typesOf(dbErrors()), std::vector<std::string>{"bindText"});
     EXPECT_EQ(db->queryInt("SELECT score FROM scores WHERE day=?", 7), 70);
 }
 
@@ -160,6 +191,7 @@ TEST_F(BaseDbHelperTest, EveryArgumentListOfTheGameCompilesAndRuns) {
 TEST_F(BaseDbHelperTest, FailedOpenRunsNoHookAndLaterStatementsFail) {
     auto db = openDb("missing/dir/game.db");
     EXPECT_TRUE(logs().contains("failed to open db"));
+    EXPECT_EQ(dbErrors(), (std::vector<nlohmann::json>{{{"type", "open"}, {"err", "14"}}}));
     EXPECT_EQ(db->creates, 0);
     EXPECT_TRUE(db->updates.empty());
     EXPECT_FALSE(db->execSql("SELECT 1"));
@@ -173,6 +205,7 @@ TEST_F(BaseDbHelperTest, FailedOpenRunsNoHookAndLaterStatementsFail) {
     EXPECT_EQ(cursor->getInt(0), 0);
     EXPECT_EQ(cursor->getString(0), "");
     EXPECT_TRUE(cursor->isNullText(0));
+    EXPECT_EQ(typesOf(dbErrors()), (std::vector<std::string>{"open", "prepare", "prepare", "prepare"}));
 }
 
 TEST_F(BaseDbHelperTest, NonDatabaseFileIsReportedWithoutCrashing) {
@@ -185,6 +218,7 @@ TEST_F(BaseDbHelperTest, NonDatabaseFileIsReportedWithoutCrashing) {
     // SQLite reads the file lazily: the table creation and the version write fail and are reported.
     EXPECT_EQ(logs().count("[DB] prepare failed: file is not a database"), 1u);
     EXPECT_EQ(logs().count("[DB] exeSql failed: file is not a database"), 1u);
+    EXPECT_EQ(typesOf(dbErrors()), (std::vector<std::string>{"prepare", "exeSql"}));
     EXPECT_FALSE(db->execSql("INSERT INTO scores(day) VALUES(?)", 1));
 }
 
