@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kTimeoutSeconds = 15;
 
-
 // Values from the Java side and the account could otherwise end a header line and start another.
 std::string headerSafe(std::string value) {
     std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
@@ -57,19 +56,25 @@ void sendServerRequest(engine::HttpRequest* request, engine::HttpRequest::Type t
 void serverRequest(const std::string& path, engine::HttpRequest::Type type, const NetworkCallback& callback,
                    const std::string& contentType = {}, const char* body = nullptr, std::size_t size = 0) {
     engine::HttpRequest* request = createRequest(path, {}, callback);
-    if (!request) return;
+    if (!request)
+        return;
     sendServerRequest(request, type, contentType, body, size);
 }
 
 void appendCommonHeaders(std::vector<std::string>& headers, const std::string& token) {
-    if (!token.empty()) headers.push_back("X-PKQ-SESSION-TOKEN:" + headerSafe(token));
-    headers.push_back("X-CLIENT:" + headerSafe(zorvan::to_string("%s/%s/%s", "android", fenwa::getVersion().c_str(), fenwa::getBuild().c_str())));
+    if (!token.empty())
+        headers.push_back("X-PKQ-SESSION-TOKEN:" + headerSafe(token));
+    headers.push_back("X-CLIENT:" + headerSafe(zorvan::to_string("%s/%s/%s", "android", fenwa::getVersion().c_str(),
+                                                                 fenwa::getBuild().c_str())));
     const std::string adjustId = headerSafe(fenwa::getAdjustId());
-    if (!adjustId.empty()) headers.push_back("X-DEVICE-AD-ID:" + adjustId);
+    if (!adjustId.empty())
+        headers.push_back("X-DEVICE-AD-ID:" + adjustId);
     const std::string googleId = headerSafe(fenwa::getGoogleAdId());
-    if (!googleId.empty()) headers.push_back("X-GOOGLE-ID:" + googleId);
+    if (!googleId.empty())
+        headers.push_back("X-GOOGLE-ID:" + googleId);
     const std::string country = headerSafe(fenwa::getCountry());
-    if (!country.empty()) headers.push_back("X-COUNTRY:" + country);
+    if (!country.empty())
+        headers.push_back("X-COUNTRY:" + country);
 }
 
 }  // namespace
@@ -80,7 +85,8 @@ engine::HttpRequest* createRequest(const std::string& path, const std::map<std::
     client->setTimeoutForConnect(kTimeoutSeconds);
     client->setTimeoutForRead(kTimeoutSeconds);
     const std::string& baseUrl = kBaseUrl;
-    if (baseUrl.empty()) return nullptr;
+    if (baseUrl.empty())
+        return nullptr;
 
     auto* request = new engine::HttpRequest();
     request->setUrl(path.compare(0, 4, "http") == 0 ? path : baseUrl + path);
@@ -102,7 +108,8 @@ engine::HttpRequest* createRequest(const std::string& path, const std::map<std::
         const std::string body(data.begin(), data.end());
         const long status = response->getResponseCode();
         // A late 403 for a token the account no longer holds must not sign out the account that replaced it.
-        if (status == 403 && !token.empty() && token == AccountStore::shared()->getToken()) AccountStore::shared()->signOut();
+        if (status == 403 && !token.empty() && token == AccountStore::shared()->getToken())
+            AccountStore::shared()->signOut();
         callback(status == 200, body);
     });
     return request;
@@ -115,7 +122,8 @@ void NetworkUtils::GET(const std::string& path, const NetworkCallback& callback)
 void NetworkUtils::GET(const std::string& path, const std::map<std::string, std::string>& headers,
                        const NetworkCallback& callback) {
     engine::HttpRequest* request = createRequest(path, headers, callback);
-    if (!request) return;
+    if (!request)
+        return;
     sendServerRequest(request, engine::HttpRequest::Type::Get, {}, nullptr, 0);
 }
 
@@ -131,10 +139,12 @@ void NetworkUtils::POST(const std::string& path, const std::vector<unsigned char
 }
 
 void NetworkUtils::POST(const std::string& path, const nlohmann::json& body, const NetworkCallback& callback) {
-    const bool hasContent = !(body.is_null() || (body.is_object() && body.empty()) || (body.is_array() && body.empty()));
+    const bool hasContent =
+        !(body.is_null() || (body.is_object() && body.empty()) || (body.is_array() && body.empty()));
     std::string text;
     // Dropping invalid UTF-8 keeps one bad text from throwing out of the request.
-    if (hasContent) text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::ignore);
+    if (hasContent)
+        text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::ignore);
     serverRequest(path, engine::HttpRequest::Type::Post, callback, "application/json", text.data(), text.size());
 }
 

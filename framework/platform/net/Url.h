@@ -80,7 +80,8 @@ public:
 
 private:
     void lazyParse() const {
-        if (!m_parsed) parse_url();
+        if (!m_parsed)
+            parse_url();
     }
 
     mutable std::string m_scheme;

@@ -77,7 +77,8 @@ void FileCache::checkQuota() {
         measures[path] = measure;
         total += measure.size;
     }
-    if (total <= m_quota) return;
+    if (total <= m_quota)
+        return;
 
     std::sort(paths.begin(), paths.end(), [&measures](const std::string& a, const std::string& b) {
         return measures.at(a).changeTime > measures.at(b).changeTime;
@@ -86,8 +87,10 @@ void FileCache::checkQuota() {
         std::string oldest = std::move(paths.back());
         paths.pop_back();
         const std::int64_t size = measures[oldest].size;
-        if (size <= 0) continue;
-        if (endsWith(oldest, "../") || endsWith(oldest, "./")) continue;
+        if (size <= 0)
+            continue;
+        if (endsWith(oldest, "../") || endsWith(oldest, "./"))
+            continue;
         files->removeFile(oldest);
         total -= size;
     }

@@ -36,7 +36,8 @@ std::int64_t localDayNumber(std::int64_t seconds) {
 }
 
 std::int32_t readInt32(const json& value, std::int32_t fallback) {
-    if (!value.is_number_integer()) return fallback;
+    if (!value.is_number_integer())
+        return fallback;
     if (value.is_number_unsigned()) {
         auto v = value.get<std::uint64_t>();
         return v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
@@ -44,8 +45,10 @@ std::int32_t readInt32(const json& value, std::int32_t fallback) {
                    : static_cast<std::int32_t>(v);
     }
     auto v = value.get<std::int64_t>();
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(v);
 }
 
@@ -87,7 +90,8 @@ void QuantileManager::loadQuantile(const std::function<void(bool)>& done) {
             auto result = document.find("result");
             if (result != document.end() && result->is_object()) {
                 auto buckets = result->find("buckets");
-                if (buckets != result->end()) manager->readBuckets(*buckets);
+                if (buckets != result->end())
+                    manager->readBuckets(*buckets);
             }
         }
         manager->m_fetchTime = engine::Clock::shared()->wallSeconds();
@@ -97,20 +101,23 @@ void QuantileManager::loadQuantile(const std::function<void(bool)>& done) {
 }
 
 void QuantileManager::uploadScore(int score) {
-    if (m_uploading) return;
+    if (m_uploading)
+        return;
     m_uploading = true;
     zorvan::NetworkUtils::POST("user/quantile", json{{"score", score}, {"type", "total"}},
                                [](bool, const std::string&) { shared()->m_uploading = false; });
 }
 
 float QuantileManager::getMyRank(int score) {
-    if (m_buckets.empty()) return -1.0f;
+    if (m_buckets.empty())
+        return -1.0f;
     calculateRank(score);
     return m_lastRank;
 }
 
 void QuantileManager::calculateRank(int score) {
-    if (m_buckets.empty()) return;
+    if (m_buckets.empty())
+        return;
     // 64-bit sums and products: player counts near the 32-bit limit are plausible for a whole histogram.
     std::int64_t total = 0;
     for (const QuantileData& bucket : m_buckets) total += bucket.n;
@@ -145,16 +152,20 @@ void QuantileManager::calculateRank(int score) {
     } else if (total > 0) {
         rank = static_cast<float>(estimate / static_cast<double>(total));
     }
-    if (rank > kTopRank) rank = kTopRank;
-    if (rank < 0.0f) rank = 0.0f;
+    if (rank > kTopRank)
+        rank = kTopRank;
+    if (rank < 0.0f)
+        rank = 0.0f;
     m_lastRank = rank;
 }
 
 void QuantileManager::setDefaultConfig(const json& config) {
-    if (m_fetchTime > 0 || !m_buckets.empty()) return;
+    if (m_fetchTime > 0 || !m_buckets.empty())
+        return;
     if (config.is_object()) {
         auto buckets = config.find("buckets");
-        if (buckets != config.end()) readBuckets(*buckets);
+        if (buckets != config.end())
+            readBuckets(*buckets);
     }
     saveData();
 }
@@ -165,12 +176,15 @@ bool QuantileManager::freqCtrl() const {
 
 void QuantileManager::readBuckets(const json& buckets) {
     m_buckets.clear();
-    if (!buckets.is_array()) return;
+    if (!buckets.is_array())
+        return;
     for (const json& item : buckets) {
         QuantileData bucket;
         if (item.is_object()) {
-            if (auto mean = item.find("mean"); mean != item.end()) bucket.mean = readInt32(*mean, bucket.mean);
-            if (auto n = item.find("n"); n != item.end()) bucket.n = readInt32(*n, bucket.n);
+            if (auto mean = item.find("mean"); mean != item.end())
+                bucket.mean = readInt32(*mean, bucket.mean);
+            if (auto n = item.find("n"); n != item.end())
+                bucket.n = readInt32(*n, bucket.n);
         }
         m_buckets.push_back(bucket);
     }
@@ -190,7 +204,8 @@ void QuantileManager::saveData() {
 void QuantileManager::loadData() {
     engine::FileUtils* files = engine::FileUtils::shared();
     const std::string path = files->getWritablePath() + kFileName;
-    if (!files->isFileExist(path)) return;
+    if (!files->isFileExist(path))
+        return;
     engine::Data bytes = files->getDataFromFile(path);
     json document = json::from_msgpack(bytes.bytes(), true, false);
     if (document.is_discarded() || !document.is_object()) {

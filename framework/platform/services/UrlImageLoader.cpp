@@ -50,14 +50,17 @@ void UrlImageLoader::setBuiltinCacheCallback(const std::function<std::string(con
 std::string UrlImageLoader::getBuiltinFile(const std::string& url) const {
     if (m_builtinResolver) {
         std::string path = m_builtinResolver(url);
-        if (!path.empty()) return path;
+        if (!path.empty())
+            return path;
     }
     if (!m_builtinPrefix.empty() && url.compare(0, m_builtinPrefix.size(), m_builtinPrefix) == 0) {
         const std::string rest = url.substr(m_builtinPrefix.size());
         // The rest comes from an outside address: it must not climb out of the built-in directory.
-        if (rest.find("..") != std::string::npos) return {};
+        if (rest.find("..") != std::string::npos)
+            return {};
         std::string candidate = m_builtinDirectory + rest;
-        if (engine::FileUtils::shared()->isFileExist(candidate)) return candidate;
+        if (engine::FileUtils::shared()->isFileExist(candidate))
+            return candidate;
     }
     return {};
 }
@@ -104,19 +107,22 @@ bool UrlImageLoader::takeRunning(const engine::DownloadTask& task, std::vector<C
 void UrlImageLoader::onFileTaskSuccess(const engine::DownloadTask& task) {
     bool known = false;
     for (const RunningTask& running : m_running) known = known || running.task->requestURL == task.requestURL;
-    if (!known) return;
+    if (!known)
+        return;
     // The new file is normally the newest in the directory, so the quota pass keeps it.
     FileCache::getImages()->checkQuota();
     std::vector<Callback> callbacks;
     // Off the list before the callbacks run, so a callback may ask for the address again.
-    if (!takeRunning(task, callbacks)) return;
+    if (!takeRunning(task, callbacks))
+        return;
     const std::string path = task.storagePath;
     for (const Callback& callback : callbacks) callback(true, path);
 }
 
 void UrlImageLoader::onFileTaskFailure(const engine::DownloadTask& task) {
     std::vector<Callback> callbacks;
-    if (!takeRunning(task, callbacks)) return;
+    if (!takeRunning(task, callbacks))
+        return;
     for (const Callback& callback : callbacks) callback(false, "");
 }
 

@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace zorvan {
 
 namespace {
@@ -41,7 +40,8 @@ std::int64_t ZipResLoader::getFileSize(const std::string& name) const {
 
 bool ZipResLoader::hasImageSuffix(const std::string& name) const {
     for (const std::string& suffix : m_imageSuffixes) {
-        if (endsWith(name, suffix)) return true;
+        if (endsWith(name, suffix))
+            return true;
     }
     return false;
 }
@@ -50,19 +50,23 @@ std::vector<std::string> ZipResLoader::listImageFiles(bool /*recursive*/) const 
     // The complete entry list already names every entry below each directory, so descending into directory
     // entries would only repeat names: with or without recursion the result is every picture entry once.
     std::vector<std::string> result;
-    if (!m_archive) return result;
+    if (!m_archive)
+        return result;
     for (const std::string& name : m_archive->getAllEntries()) {
-        if (!endsWith(name, "/") && hasImageSuffix(name)) result.push_back(name);
+        if (!endsWith(name, "/") && hasImageSuffix(name))
+            result.push_back(name);
     }
     return result;
 }
 
 std::vector<std::string> ZipResLoader::listImageFiles(const std::string& dir, bool recursive) const {
     std::vector<std::string> result;
-    if (!m_archive) return result;
+    if (!m_archive)
+        return result;
     for (const std::string& name : m_archive->listFiles(dir)) {
         if (recursive && !name.empty() && name.back() == '/') {
-            if (name == ".svn/") continue;
+            if (name == ".svn/")
+                continue;
             std::vector<std::string> below = listImageFiles(dir + name, true);
             result.insert(result.end(), below.begin(), below.end());
         } else if (hasImageSuffix(name)) {
@@ -89,7 +93,8 @@ nlohmann::json ZipResLoader::loadMsgPack(const std::string& name) const {
 
 engine::Image* ZipResLoader::loadImage(const std::string& name) const {
     engine::Data data = loadData(name);
-    if (data.isNull()) return nullptr;
+    if (data.isNull())
+        return nullptr;
     auto* image = new engine::Image();
     (void)image->initWithImageData(data.getBytes(), data.getSize());
     image->autorelease();
@@ -102,7 +107,8 @@ void ZipResLoader::loadTextAsync(const std::string& name, const std::function<vo
         [this, name, callback] {
             auto text = std::make_shared<std::string>(loadText(name));
             postToMain([this, text, callback] {
-                if (callback) callback(*text);
+                if (callback)
+                    callback(*text);
                 release();
             });
         },
@@ -120,8 +126,10 @@ void ZipResLoader::loadImageAsync(const std::string& name, const std::function<v
                 (void)image->initWithImageData(data.getBytes(), data.getSize());
             }
             postToMain([this, image, callback] {
-                if (callback) callback(image);
-                if (image) image->release();
+                if (callback)
+                    callback(image);
+                if (image)
+                    image->release();
                 release();
             });
         },
@@ -131,9 +139,12 @@ void ZipResLoader::loadImageAsync(const std::string& name, const std::function<v
 void ZipResLoader::loadTextureAsync(const std::string& name, const std::function<void(engine::Texture2D*)>& callback) {
     loadImageAsync(name, [callback](engine::Image* image) {
         engine::Texture2D* texture = image ? engine::Texture2D::createWithImage(image) : nullptr;
-        if (texture) texture->retain();
-        if (callback) callback(texture);
-        if (texture) texture->release();
+        if (texture)
+            texture->retain();
+        if (callback)
+            callback(texture);
+        if (texture)
+            texture->release();
     });
 }
 
@@ -145,13 +156,16 @@ void ZipResLoader::loadSpriteFramesAsync(const std::string& plist, const std::st
     // Runs on the main thread while the texture load still holds its reference on the loader.
     loadTextureAsync(textureName, [this, plist, cache, callback](engine::Texture2D* texture) {
         if (!texture) {
-            if (callback) callback(nullptr);
+            if (callback)
+                callback(nullptr);
             return;
         }
         texture->retain();
         loadTextAsync(plist, [plist, cache, callback, texture](const std::string& text) {
-            if (cache) cache->addSpriteFramesWithFileContent(text, texture, plist);
-            if (callback) callback(texture);
+            if (cache)
+                cache->addSpriteFramesWithFileContent(text, texture, plist);
+            if (callback)
+                callback(texture);
             texture->release();
         });
     });

@@ -57,7 +57,8 @@ public:
     /// Loads the texture named by replacing ".plist" with `textureSuffix`, then registers the property list's
     /// frames in `cache` over it. A missing texture calls back with nullptr and never reads the property list.
     void loadSpriteFramesAsync(const std::string& plist, const std::string& textureSuffix,
-                               engine::SpriteFrameCache* cache, const std::function<void(engine::Texture2D*)>& callback);
+                               engine::SpriteFrameCache* cache,
+                               const std::function<void(engine::Texture2D*)>& callback);
 
 private:
     std::unique_ptr<engine::ZipReader> m_archive;  // null when the archive could not be opened

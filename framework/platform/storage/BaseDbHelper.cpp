@@ -6,8 +6,8 @@
 #include "framework/ui/util/DocumentUtils.h"
 #include "services/Stats.h"
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 namespace zorvan {
 
@@ -62,7 +62,8 @@ sqlite3_stmt* BaseDbHelper::prepare(const std::string& sql) {
 
 bool BaseDbHelper::stepAndFinalize(sqlite3_stmt* stmt) {
     sqlite3_step(stmt);
-    if (sqlite3_finalize(stmt) == SQLITE_OK) return true;
+    if (sqlite3_finalize(stmt) == SQLITE_OK)
+        return true;
     const std::string message = lastError();
     engine::log("[DB] exeSql failed: %s", message.c_str());
     reportError("exeSql", message);
@@ -71,18 +72,21 @@ bool BaseDbHelper::stepAndFinalize(sqlite3_stmt* stmt) {
 
 void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, int value) {
     int rc = sqlite3_bind_int(stmt, index, value);
-    if (rc != SQLITE_OK) reportBindFailure(rc, index, "bindInt");
+    if (rc != SQLITE_OK)
+        reportBindFailure(rc, index, "bindInt");
 }
 
 void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, const std::string& value) {
     int rc = sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK) reportBindFailure(rc, index, "bindText");
+    if (rc != SQLITE_OK)
+        reportBindFailure(rc, index, "bindText");
 }
 
 void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, const std::vector<unsigned char>& value) {
     const unsigned char* bytes = value.empty() ? kNoBytes : value.data();
     int rc = sqlite3_bind_blob(stmt, index, bytes, static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK) reportBindFailure(rc, index, "bindBlob");
+    if (rc != SQLITE_OK)
+        reportBindFailure(rc, index, "bindBlob");
 }
 
 void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, DataRef* value) {
@@ -90,7 +94,8 @@ void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, DataRef* value) {
     int rc = value ? sqlite3_bind_blob(stmt, index, value->getSize() ? value->getBytes() : kNoBytes,
                                        static_cast<int>(value->getSize()), SQLITE_TRANSIENT)
                    : sqlite3_bind_null(stmt, index);
-    if (rc != SQLITE_OK) reportBindFailure(rc, index, "bindBlob");
+    if (rc != SQLITE_OK)
+        reportBindFailure(rc, index, "bindBlob");
 }
 
 void BaseDbHelper::reportBindFailure(int /*rc*/, int index, const char* type) {

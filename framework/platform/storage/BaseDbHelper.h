@@ -35,7 +35,8 @@ public:
     template <typename... Args>
     bool execSql(const std::string& sql, const Args&... args) {
         sqlite3_stmt* stmt = prepare(sql);
-        if (!stmt) return false;
+        if (!stmt)
+            return false;
         bindArg(stmt, 1, args...);
         return stepAndFinalize(stmt);
     }
@@ -44,7 +45,8 @@ public:
     template <typename... Args>
     std::unique_ptr<Cursor> query(const std::string& sql, const Args&... args) {
         sqlite3_stmt* stmt = prepare(sql);
-        if (stmt) bindArg(stmt, 1, args...);
+        if (stmt)
+            bindArg(stmt, 1, args...);
         return std::make_unique<Cursor>(stmt);
     }
 

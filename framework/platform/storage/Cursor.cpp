@@ -5,7 +5,8 @@
 namespace zorvan {
 
 Cursor::~Cursor() {
-    if (m_stmt) sqlite3_finalize(m_stmt);
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
 }
 
 bool Cursor::next() {
@@ -21,11 +22,14 @@ int Cursor::getInt(int column) const {
 }
 
 std::string Cursor::getString(int column) const {
-    if (!m_stmt) return {};
+    if (!m_stmt)
+        return {};
     const unsigned char* text = sqlite3_column_text(m_stmt, column);
-    if (!text) return {};
+    if (!text)
+        return {};
     // The byte count keeps embedded zero bytes that the text pointer alone would cut off.
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
 
 bool Cursor::isNullText(int column) const {
@@ -33,7 +37,8 @@ bool Cursor::isNullText(int column) const {
 }
 
 const unsigned char* Cursor::getBlob(int column, int& size) const {
-    if (!m_stmt) return nullptr;
+    if (!m_stmt)
+        return nullptr;
     const void* bytes = sqlite3_column_blob(m_stmt, column);
     size = sqlite3_column_bytes(m_stmt, column);
     return static_cast<const unsigned char*>(bytes);

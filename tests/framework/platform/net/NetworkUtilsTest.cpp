@@ -3,9 +3,9 @@
 #include "engine/platform/HttpClient.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "online/AccountStore.h"
-#include "tests/support/JavaSideRecorder.h"
 #include "tests/framework/platform/net/RawHttpRecorder.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/JavaSideRecorder.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -79,7 +79,8 @@ protected:
         for (const std::string& line : request.headerLines) {
             bool own = false;
             for (const std::string& prefix : transportOwn) own = own || line.rfind(prefix, 0) == 0;
-            if (!own) lines.push_back(line);
+            if (!own)
+                lines.push_back(line);
         }
         return lines;
     }
@@ -123,11 +124,11 @@ TEST_F(NetworkUtilsTest, HeadersGoInTheirFixedOrder) {
     NetworkUtils::POST("p", std::string("x"), keep());
     ASSERT_TRUE(stepUntil(2));
     // CR and LF from outside values are dropped, so no value can start a header line of its own.
-    EXPECT_EQ(ourLines(recorder.requests().at(1)),
-              (std::vector<std::string>{"Accept-Encoding:gzip", "X-PKQ-SESSION-TOKEN:tokX-Evil:1",
-                                        "X-CLIENT:android/1.2.3/45", "X-DEVICE-AD-ID:adjX-Injected:1",
-                                        "X-GOOGLE-ID:gaid", "X-COUNTRY:DE", "Content-Type:application/octet-stream",
-                                        "Content-Length:1"}));
+    EXPECT_EQ(
+        ourLines(recorder.requests().at(1)),
+        (std::vector<std::string>{"Accept-Encoding:gzip", "X-PKQ-SESSION-TOKEN:tokX-Evil:1",
+                                  "X-CLIENT:android/1.2.3/45", "X-DEVICE-AD-ID:adjX-Injected:1", "X-GOOGLE-ID:gaid",
+                                  "X-COUNTRY:DE", "Content-Type:application/octet-stream", "Content-Length:1"}));
     EXPECT_EQ(NetworkUtils::getCommonHeaders(),
               (std::vector<std::string>{"X-PKQ-SESSION-TOKEN:tokX-Evil:1", "X-CLIENT:android/1.2.3/45",
                                         "X-DEVICE-AD-ID:adjX-Injected:1", "X-GOOGLE-ID:gaid", "X-COUNTRY:DE"}));
@@ -153,17 +154,31 @@ TEST_F(NetworkUtilsTest, BodiesAndTheirContentEntries) {
         {[this] { NetworkUtils::POST("p", nlohmann::json(), keep()); }, "", none},
         {[this] { NetworkUtils::POST("p", nlohmann::json::object(), keep()); }, "", none},
         {[this] { NetworkUtils::POST("p", nlohmann::json::array(), keep()); }, "", none},
-        {[this] { NetworkUtils::POST("p", nlohmann::json(0), keep()); }, "0",
+        {[this] { NetworkUtils::POST("p", nlohmann::json(0), keep()); },
+         "0",
          {"Content-Type:application/json", "Content-Length:1"}},
-        {[this] { NetworkUtils::POST("p", nlohmann::json(""), keep()); }, "\"\"",
+        {[this] { NetworkUtils::POST("p", nlohmann::json(""), keep()); },
+         "\"\"",
          {"Content-Type:application/json", "Content-Length:2"}},
-        {[this] { NetworkUtils::POST("p", nlohmann::json{{"k", "a\xff" "b\xc3\xa9"}, {"n", 1}}, keep()); },
-         "{\"k\":\"ab\xc3\xa9\",\"n\":1}", {"Content-Type:application/json", "Content-Length:18"}},
+        {[this] {
+             NetworkUtils::POST("p",
+                                nlohmann::json{{"k",
+                                                "a\xff"
+                                                "b\xc3\xa9"},
+                                               {"n", 1}},
+                                keep());
+         },
+         "{\"k\":\"ab\xc3\xa9\",\"n\":1}",
+         {"Content-Type:application/json", "Content-Length:18"}},
         {[this] { NetworkUtils::POST("p", std::string(), keep()); }, "", none},
         {[this] { NetworkUtils::POST("p", std::vector<unsigned char>{}, keep()); }, "", none},
-        {[this] { NetworkUtils::POST("p", std::string("a\0b", 3), keep()); }, std::string("a\0b", 3),
+        {[this] { NetworkUtils::POST("p", std::string("a\0b", 3), keep()); },
+         std::string("a\0b", 3),
          {"Content-Type:application/octet-stream", "Content-Length:3"}},
-        {[this] { NetworkUtils::POST("p", std::vector<unsigned char>{1, 2}, keep()); }, "\x01\x02",
+        {[this] {
+             NetworkUtils::POST("p", std::vector<unsigned char>{1, 2}, keep());
+         },
+         "\x01\x02",
          {"Content-Type:application/octet-stream", "Content-Length:2"}},
         {[this] { NetworkUtils::DELETE("p", keep()); }, "", none},
     };
@@ -176,7 +191,8 @@ TEST_F(NetworkUtilsTest, BodiesAndTheirContentEntries) {
         std::vector<std::string> lines = ourLines(request);
         std::vector<std::string> content;
         for (const std::string& line : lines) {
-            if (line.rfind("Content-", 0) == 0) content.push_back(line);
+            if (line.rfind("Content-", 0) == 0)
+                content.push_back(line);
         }
         if (cases[i].contentLines.empty()) {
             EXPECT_TRUE(content.empty()) << i;
@@ -297,19 +313,24 @@ TEST_F(NetworkRepliesTest, RawPostFailureReportsNoText) {
 // ---- Multipart upload
 
 const std::string kBoundary = NetworkUtils::kBoundary;
-const std::string kGoldenUploadBody =
-    "\r\n--" + kBoundary + "\r\n"
-    "Content-Disposition: form-data; name=\"file\"; filename=\"pic.jpg\"\r\n"
-    "Content-Type: application/octet-stream\r\n"
-    "\r\n" + std::string("PIC\x00\xff", 5) + "\r\n--" + kBoundary + "\r\n"
-    "Content-Disposition: form-data; name=\"access\"\r\n"
-    "\r\n"
-    "2\r\n"
-    "\r\n--" + kBoundary + "\r\n"
-    "Content-Disposition: form-data; name=\"token\"\r\n"
-    "\r\n"
-    "T\r\n"
-    "\r\n--" + kBoundary + "--";
+const std::string kGoldenUploadBody = "\r\n--" + kBoundary +
+                                      "\r\n"
+                                      "Content-Disposition: form-data; name=\"file\"; filename=\"pic.jpg\"\r\n"
+                                      "Content-Type: application/octet-stream\r\n"
+                                      "\r\n" +
+                                      std::string("PIC\x00\xff", 5) + "\r\n--" + kBoundary +
+                                      "\r\n"
+                                      "Content-Disposition: form-data; name=\"access\"\r\n"
+                                      "\r\n"
+                                      "2\r\n"
+                                      "\r\n--" +
+                                      kBoundary +
+                                      "\r\n"
+                                      "Content-Disposition: form-data; name=\"token\"\r\n"
+                                      "\r\n"
+                                      "T\r\n"
+                                      "\r\n--" +
+                                      kBoundary + "--";
 
 class UploadTest : public NetworkUtilsTest {
 protected:
@@ -327,9 +348,9 @@ TEST_F(UploadTest, BodyMatchesTheGoldenBytes) {
     const auto request = recorder.requests().at(0);
     EXPECT_EQ(request.requestLine, "POST /upload HTTP/1.1");
     EXPECT_EQ(request.body, kGoldenUploadBody);
-    EXPECT_EQ(ourLines(request), (std::vector<std::string>{"Content-Type: multipart/form-data; boundary=" + kBoundary,
-                                                           "Content-Length:" +
-                                                               std::to_string(kGoldenUploadBody.size())}));
+    EXPECT_EQ(ourLines(request),
+              (std::vector<std::string>{"Content-Type: multipart/form-data; boundary=" + kBoundary,
+                                        "Content-Length:" + std::to_string(kGoldenUploadBody.size())}));
 }
 
 TEST_F(UploadTest, PartHeadersCannotBeBrokenAndOddPathsNameNothing) {
@@ -341,12 +362,17 @@ TEST_F(UploadTest, PartHeadersCannotBeBrokenAndOddPathsNameNothing) {
     ASSERT_TRUE(stepUntil(2));
     const auto requests = recorder.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].body,
-              "\r\n--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"pic.png\"\r\n"
-              "Content-Type: application/octet-stream\r\n\r\n"
-              "\r\n--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"e\"\r\n\r\n\r\n"
-              "\r\n--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nv\r\n"
-              "\r\n--" + kBoundary + "--");
+    EXPECT_EQ(requests[0].body, "\r\n--" + kBoundary +
+                                    "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"pic.png\"\r\n"
+                                    "Content-Type: application/octet-stream\r\n\r\n"
+                                    "\r\n--" +
+                                    kBoundary +
+                                    "\r\nContent-Disposition: form-data; name=\"e\"\r\n\r\n\r\n"
+                                    "\r\n--" +
+                                    kBoundary +
+                                    "\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\nv\r\n"
+                                    "\r\n--" +
+                                    kBoundary + "--");
     EXPECT_NE(requests[1].body.find("name=\"file\"; filename=\"\"\r\n"), std::string::npos);
     EXPECT_EQ(ourLines(requests[1]).at(1), "X-Extra:1");
 }
@@ -376,8 +402,10 @@ TEST_F(UploadTest, AStandardMultipartParserSeesTheParts) {
             fileName = request.get_file_value("file").filename;
             fileContent = request.get_file_value("file").content;
         }
-        if (request.has_file("access")) access = request.get_file_value("access").content;
-        if (request.has_file("token")) token = request.get_file_value("token").content;
+        if (request.has_file("access"))
+            access = request.get_file_value("access").content;
+        if (request.has_file("token"))
+            token = request.get_file_value("token").content;
         response.set_content("stored", "text/plain");
     });
     int port = parser.bind_to_any_port("127.0.0.1");

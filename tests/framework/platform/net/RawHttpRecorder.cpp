@@ -50,12 +50,15 @@ void RawHttpRecorder::serve() {
     while (true) {
         {
             std::lock_guard lock(m_mutex);
-            if (m_stop) return;
+            if (m_stop)
+                return;
         }
         pollfd waiting{m_listen, POLLIN, 0};
-        if (::poll(&waiting, 1, 20) <= 0) continue;
+        if (::poll(&waiting, 1, 20) <= 0)
+            continue;
         int client = ::accept(m_listen, nullptr, nullptr);
-        if (client >= 0) handle(client);
+        if (client >= 0)
+            handle(client);
     }
 }
 
@@ -69,14 +72,18 @@ void RawHttpRecorder::handle(int client) {
             headEnd = data.find("\r\n\r\n");
             if (headEnd != std::string::npos) {
                 std::size_t at = data.find("\r\nContent-Length:");
-                if (at != std::string::npos && at < headEnd) wanted = std::strtoul(data.c_str() + at + 17, nullptr, 10);
+                if (at != std::string::npos && at < headEnd)
+                    wanted = std::strtoul(data.c_str() + at + 17, nullptr, 10);
             }
         }
-        if (headEnd != std::string::npos && data.size() >= headEnd + 4 + wanted) break;
+        if (headEnd != std::string::npos && data.size() >= headEnd + 4 + wanted)
+            break;
         pollfd waiting{client, POLLIN, 0};
-        if (::poll(&waiting, 1, 2000) <= 0) break;
+        if (::poll(&waiting, 1, 2000) <= 0)
+            break;
         ssize_t got = ::recv(client, buffer, sizeof(buffer), 0);
-        if (got <= 0) break;
+        if (got <= 0)
+            break;
         data.append(buffer, static_cast<std::size_t>(got));
     }
     Request request;
@@ -100,8 +107,9 @@ void RawHttpRecorder::handle(int client) {
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
-        reply = "HTTP/1.1 " + std::to_string(m_status) + " Scripted\r\nContent-Length: " + std::to_string(m_body.size()) +
-                "\r\nConnection: close\r\n\r\n" + m_body;
+        reply = "HTTP/1.1 " + std::to_string(m_status) +
+                " Scripted\r\nContent-Length: " + std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
+                m_body;
     }
     ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
     ::close(client);

@@ -25,8 +25,15 @@ struct ParseCase {
 };
 
 const std::vector<ParseCase> kParseCases = {
-    {"FTP://Host.Name:8080/a/./b/../c?x=1&y=a+b#top", "ftp", "", "host.name", 0, "8080", "/a/c",
-     {{"x", "1"}, {"y", "a b"}}, "top"},
+    {"FTP://Host.Name:8080/a/./b/../c?x=1&y=a+b#top",
+     "ftp",
+     "",
+     "host.name",
+     0,
+     "8080",
+     "/a/c",
+     {{"x", "1"}, {"y", "a b"}},
+     "top"},
     {"Tarnesk://b/T", "tarnesk", "", "b", 0, "", "/T", {}, ""},
     {"mailto:", "mailto", "", "", -1, "", "", {}, ""},
     {"a/b", "", "", "", -1, "", "a/b", {}, ""},
@@ -64,7 +71,9 @@ const std::vector<ParseCase> kParseCases = {
     {"http://h/../../x", "http", "", "h", 0, "", "/x", {}, ""},
 };
 
-void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.text; }
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class UrlParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -126,7 +135,9 @@ const std::vector<ErrorCase> kErrorCases = {
     {std::string(8001, 'a'), "URI is longer than 8000 characters"},
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.text.substr(0, 60); }
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << c.text.substr(0, 60);
+}
 
 class UrlErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -232,8 +243,9 @@ TEST(UrlTest, HostSetterClassifiesAddresses) {
         int version;
     };
     const std::vector<Case> cases = {
-        {"Host.Name", 0, "host.name", 0}, {"10.0.0.1", 0, "10.0.0.1", 4}, {"10.0.0.1", 6, "10.0.0.1", 4},
-        {"::1", 0, "::1", 6},             {"0:0:0:0:0:0:0:1", 0, "::1", 6}, {"", 0, "", -1},
+        {"Host.Name", 0, "host.name", 0}, {"10.0.0.1", 0, "10.0.0.1", 4},
+        {"10.0.0.1", 6, "10.0.0.1", 4},   {"::1", 0, "::1", 6},
+        {"0:0:0:0:0:0:0:1", 0, "::1", 6}, {"", 0, "", -1},
         {"a:b", 10, "a:b", 10},           {"example.org", 4, "example.org", 0},
     };
     for (const Case& c : cases) {

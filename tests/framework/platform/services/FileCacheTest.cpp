@@ -15,18 +15,20 @@ class FileCacheTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::FileUtils::shared()->setStatFunctionForTest([this](const std::string& path)
-                                                                -> std::optional<engine::FileUtils::FileStat> {
-            std::error_code error;
-            auto status = std::filesystem::status(path, error);
-            if (error || !std::filesystem::exists(status)) return std::nullopt;
-            engine::FileUtils::FileStat stat;
-            stat.size = std::filesystem::is_directory(status) ? 4096
-                                                               : static_cast<std::int64_t>(std::filesystem::file_size(path));
-            auto it = m_times.find(std::filesystem::path(path).filename().string());
-            stat.changeTime = it == m_times.end() ? 0 : it->second;
-            return stat;
-        });
+        engine::FileUtils::shared()->setStatFunctionForTest(
+            [this](const std::string& path) -> std::optional<engine::FileUtils::FileStat> {
+                std::error_code error;
+                auto status = std::filesystem::status(path, error);
+                if (error || !std::filesystem::exists(status))
+                    return std::nullopt;
+                engine::FileUtils::FileStat stat;
+                stat.size = std::filesystem::is_directory(status)
+                                ? 4096
+                                : static_cast<std::int64_t>(std::filesystem::file_size(path));
+                auto it = m_times.find(std::filesystem::path(path).filename().string());
+                stat.changeTime = it == m_times.end() ? 0 : it->second;
+                return stat;
+            });
     }
 
     void put(FileCache& cache, const std::string& name, std::size_t size, std::int64_t changeTime) {

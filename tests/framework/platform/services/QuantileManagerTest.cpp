@@ -51,15 +51,16 @@ protected:
     LoopbackServer server;
 };
 
-const json kThreeBuckets = json::array({{{"mean", 100}, {"n", 10}}, {{"mean", 200}, {"n", 30}}, {{"mean", 300}, {"n", 60}}});
+const json kThreeBuckets =
+    json::array({{{"mean", 100}, {"n", 10}}, {{"mean", 200}, {"n", 30}}, {{"mean", 300}, {"n", 60}}});
 
 TEST_F(QuantileManagerTest, RankInterpolatesBetweenBuckets) {
     EXPECT_FLOAT_EQ(manager()->getMyRank(150), -1.0f);
     EXPECT_FLOAT_EQ(manager()->getLastRank(), 0.0f);  // untouched without buckets
     useBuckets(kThreeBuckets);
     const std::vector<std::pair<int, float>> cases = {
-        {150, 0.25f}, {50, 0.05f}, {200, 0.4f}, {100, 0.1f}, {0, 0.0f}, {299, 0.994f},
-        {300, 0.999f}, {5000, 0.999f}, {-50, 0.0f},
+        {150, 0.25f},  {50, 0.05f},   {200, 0.4f},    {100, 0.1f}, {0, 0.0f},
+        {299, 0.994f}, {300, 0.999f}, {5000, 0.999f}, {-50, 0.0f},
     };
     for (const auto& [score, rank] : cases) EXPECT_NEAR(manager()->getMyRank(score), rank, 1e-6f) << score;
 }

@@ -142,7 +142,8 @@ TEST_F(UrlImageLoaderTest, QuotaPassAfterADownloadKeepsTheNewFile) {
     engine::FileUtils::shared()->setStatFunctionForTest(
         [old](const std::string& path) -> std::optional<engine::FileUtils::FileStat> {
             struct stat info {};
-            if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+            if (::stat(path.c_str(), &info) != 0)
+                return std::nullopt;
             return engine::FileUtils::FileStat{info.st_size, path == old ? 1 : info.st_ctime};
         });
     server.on("GET", "/new.png", LoopbackServer::Reply::with(200, "NEW"));

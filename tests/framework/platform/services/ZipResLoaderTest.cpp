@@ -7,8 +7,8 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
-#include <nlohmann/json.hpp>
 #include <zip.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <list>
@@ -78,7 +78,8 @@ protected:
         m_loader = new ZipResLoader(m_path);
     }
     void TearDown() override {
-        if (m_loader) m_loader->release();
+        if (m_loader)
+            m_loader->release();
         EngineTest::TearDown();
     }
     void add(zip_t* archive, const char* name, const std::string& content) {
@@ -101,8 +102,8 @@ protected:
 
 TEST_F(ZipResLoaderTest, ImageSuffixIsAByteExactEnding) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"a.webp", true}, {"a.astc", true}, {"a.png", true},  {"a.jpg", true},  {"xpng", true},
-        {"a.PNG", false}, {"a.jpeg", false}, {"a.png.txt", false}, {"", false}, {"dir/", false},
+        {"a.webp", true}, {"a.astc", true},  {"a.png", true},      {"a.jpg", true}, {"xpng", true},
+        {"a.PNG", false}, {"a.jpeg", false}, {"a.png.txt", false}, {"", false},     {"dir/", false},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(m_loader->hasImageSuffix(name), expected) << name;
 }
@@ -112,7 +113,7 @@ TEST_F(ZipResLoaderTest, ListingsSkipSvnAndKeepListingOrder) {
               (std::vector<std::string>{"img/a.png", "img/b.webp", "img/sub/c.jpg", "img/xpng"}));
     EXPECT_EQ(m_loader->listImageFiles("img/", false),
               (std::vector<std::string>{"img/a.png", "img/b.webp", "img/xpng"}));
-    const std::vector<std::string> all = {"empty.png",      "img/.svn/d.png", "img/a.png", "img/b.webp",
+    const std::vector<std::string> all = {"empty.png",     "img/.svn/d.png", "img/a.png", "img/b.webp",
                                           "img/sub/c.jpg", "img/xpng",       "sheet.png"};
     EXPECT_EQ(m_loader->listImageFiles(true), all);  // directory entries add no repeats
     EXPECT_EQ(m_loader->listImageFiles(false), all);
@@ -175,7 +176,8 @@ TEST_F(ZipResLoaderTest, AsyncImageAndTexture) {
     m_loader->loadImageAsync("missing", [&](engine::Image* image) { missingWasNull = image == nullptr; });
     m_loader->loadTextureAsync("img/a.png", [&](engine::Texture2D* texture) {
         kept = texture;
-        if (kept) kept->retain();
+        if (kept)
+            kept->retain();
     });
     settle();
     EXPECT_EQ(width, 4);

@@ -39,7 +39,8 @@ protected:
     std::vector<nlohmann::json> dbErrors() const {
         std::vector<nlohmann::json> errors;
         for (const auto& call : java.callsOf("onFirebaseEvent")) {
-            if (call.args.size() != 2 || call.args[0] != "\"Db_error\"") continue;
+            if (call.args.size() != 2 || call.args[0] != "\"Db_error\"")
+                continue;
             const std::string& text = call.args[1];
             errors.push_back(nlohmann::json::parse(text.substr(1, text.size() - 2)));
         }
