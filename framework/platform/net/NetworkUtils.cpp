@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kTimeoutSeconds = 15;
 
+// The caller's callback later, on the main thread, as every reply arrives.
+void failLater(const NetworkCallback& callback) {
+    engine::Director::shared()->postToMain([callback] { callback(false, ""); });
+}
+
 // Values from the Java side and the account could otherwise end a header line and start another.
 std::string headerSafe(std::string value) {
     std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
@@ -32,11 +37,6 @@ std::string partHeaderSafe(std::string value) {
 
 std::string lengthEntry(std::size_t size) {
     return "Content-Length:" + std::to_string(static_cast<int>(size));
-}
-
-// The caller's callback later, on the main thread, as every reply arrives.
-void failLater(const NetworkCallback& callback) {
-    engine::Director::shared()->postToMain([callback] { callback(false, ""); });
 }
 
 void sendServerRequest(engine::HttpRequest* request, engine::HttpRequest::Type type, const std::string& contentType,
@@ -56,8 +56,10 @@ void sendServerRequest(engine::HttpRequest* request, engine::HttpRequest::Type t
 void serverRequest(const std::string& path, engine::HttpRequest::Type type, const NetworkCallback& callback,
                    const std::string& contentType = {}, const char* body = nullptr, std::size_t size = 0) {
     engine::HttpRequest* request = createRequest(path, {}, callback);
-    if (!request)
+    if (!request) {
+        failLater(callback);
         return;
+    }
     sendServerRequest(request, type, contentType, body, size);
 }
 
@@ -122,8 +124,10 @@ void NetworkUtils::GET(const std::string& path, const NetworkCallback& callback)
 void NetworkUtils::GET(const std::string& path, const std::map<std::string, std::string>& headers,
                        const NetworkCallback& callback) {
     engine::HttpRequest* request = createRequest(path, headers, callback);
-    if (!request)
+    if (!request) {
+        failLater(callback);
         return;
+    }
     sendServerRequest(request, engine::HttpRequest::Type::Get, {}, nullptr, 0);
 }
 

@@ -29,7 +29,8 @@ engine::HttpRequest* createRequest(const std::string& path, const std::map<std::
                                    const NetworkCallback& callback);
 
 /// The one transport to the game server. Called on the main thread; every callback runs on the main thread at
-/// a later step, never inside the call.
+/// a later step, never inside the call. Without a base address nothing is sent and the callback reports
+/// (false, "").
 class NetworkUtils {
 public:
     struct MultipartFile {

@@ -51,7 +51,7 @@ public:
     [[nodiscard]] const std::string& path() const { return (lazyParse(), m_path); }
     [[nodiscard]] const std::vector<KeyVal>& query() const { return (lazyParse(), m_query); }
     [[nodiscard]] const std::string& fragment() const { return (lazyParse(), m_fragment); }
-    /// The URL text, rebuilt from the components when a setter changed them.
+    /// The URL text, rebuilt from the components when a setter changed them (so it can throw build_error).
     [[nodiscard]] const std::string& str() const;
 
     Url& scheme(const std::string& scheme);

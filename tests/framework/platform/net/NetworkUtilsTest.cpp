@@ -208,8 +208,12 @@ TEST_F(NetworkUtilsTest, EmptyBaseAddressSendsNothing) {
     setBaseUrl("");
     EXPECT_EQ(zorvan::createRequest("p", {}, keep()), nullptr);
     NetworkUtils::GET("p", keep());
-    stepFrames(20);
+    NetworkUtils::POST("p", nlohmann::json{{"a", 1}}, keep());
     EXPECT_TRUE(replies.empty());
+    stepFrames(20);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_FALSE(replies[0].ok);
+    EXPECT_EQ(replies[0].text, "");
     EXPECT_TRUE(recorder.requests().empty());
 }
 
