@@ -1,0 +1,116 @@
+#include "framework/platform/storage/BaseDbHelper.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "framework/platform/storage/DataRef.h"
+#include "framework/ui/util/DocumentUtils.h"
+#include "services/Stats.h"
+
+#include <sqlite3.h>
+#include <nlohmann/json.hpp>
+
+namespace zorvan {
+
+namespace {
+
+// A non-null pointer for empty blobs: SQLite binds a null pointer as NULL rather than as a zero-length blob.
+const unsigned char kNoBytes[1] = {0};
+
+}  // namespace
+
+BaseDbHelper::~BaseDbHelper() {
+    sqlite3_close(m_db);
+}
+
+void BaseDbHelper::open(const std::string& name) {
+    const std::string path = engine::FileUtils::shared()->getWritablePath() + name;
+    int rc = sqlite3_open(path.c_str(), &m_db);
+    if (rc != SQLITE_OK) {
+        engine::log("failed to open db");
+        reportError("open", std::to_string(rc));
+        return;
+    }
+    int stored = getVersion();
+    if (stored == 0) {
+        createTables();
+    } else {
+        updateTables(stored);
+    }
+    execSql(to_string("PRAGMA user_version = %d;", m_version));
+}
+
+int BaseDbHelper::getVersion() {
+    return queryInt("PRAGMA user_version;");
+}
+
+void BaseDbHelper::setVersion(int version) {
+    execSql(to_string("PRAGMA user_version = %d;", version));
+}
+
+sqlite3_stmt* BaseDbHelper::prepare(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        const std::string message = lastError();
+        engine::log("[DB] prepare failed: %s", message.c_str());
+        engine::log("[DB] sql: %s", sql.c_str());
+        reportError("prepare", message);
+        return nullptr;
+    }
+    return stmt;
+}
+
+bool BaseDbHelper::stepAndFinalize(sqlite3_stmt* stmt) {
+    sqlite3_step(stmt);
+    if (sqlite3_finalize(stmt) == SQLITE_OK)
+        return true;
+    const std::string message = lastError();
+    engine::log("[DB] exeSql failed: %s", message.c_str());
+    reportError("exeSql", message);
+    return false;
+}
+
+void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, int value) {
+    int rc = sqlite3_bind_int(stmt, index, value);
+    if (rc != SQLITE_OK)
+        reportBindFailure(rc, index, "bindInt");
+}
+
+void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, const std::string& value) {
+    int rc = sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        reportBindFailure(rc, index, "bindText");
+}
+
+void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, const std::vector<unsigned char>& value) {
+    const unsigned char* bytes = value.empty() ? kNoBytes : value.data();
+    int rc = sqlite3_bind_blob(stmt, index, bytes, static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        reportBindFailure(rc, index, "bindBlob");
+}
+
+void BaseDbHelper::bindArg(sqlite3_stmt* stmt, int index, DataRef* value) {
+    // A missing holder stores NULL instead of reading through a null pointer.
+    int rc = value ? sqlite3_bind_blob(stmt, index, value->getSize() ? value->getBytes() : kNoBytes,
+                                       static_cast<int>(value->getSize()), SQLITE_TRANSIENT)
+                   : sqlite3_bind_null(stmt, index);
+    if (rc != SQLITE_OK)
+        reportBindFailure(rc, index, "bindBlob");
+}
+
+void BaseDbHelper::reportBindFailure(int /*rc*/, int index, const char* type) {
+    const std::string message = lastError();
+    engine::log("bind %d arg failed: %s", index, message.c_str());
+    reportError(type, message);
+}
+
+std::string BaseDbHelper::lastError() const {
+    const char* message = sqlite3_errmsg(m_db);
+    return message ? message : "";
+}
+
+void BaseDbHelper::reportError(const std::string& type, const std::string& err) {
+    Stats::onEvent("Db_error", nlohmann::json{{"type", type}, {"err", err}});
+}
+
+}  // namespace zorvan

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zorvan {
+
+// Every attribute of a layout, action or transition document is read through these functions. They
+// only ever use `find` on objects, so a missing key, a non-object element or a value of the wrong type
+// gives the default: never an exception, never a null turned into an object, never undefined
+// behaviour on a const document.
+
+/// The attribute's text with every backslash-n pair turned into a line break; "" when absent or not text.
+[[nodiscard]] std::string getString(const nlohmann::json& element, const std::string& key);
+/// Only "true"/"True" and "false"/"False" are read; anything else gives the default.
+[[nodiscard]] bool getBool(const nlohmann::json& element, const std::string& key, bool defaultValue);
+/// The lenient decimal prefix of the text (0 when there is none); the default when the key is absent.
+[[nodiscard]] float getFloat(const nlohmann::json& element, const std::string& key, float defaultValue);
+/// The lenient integer prefix of the text (0 when there is none); the default when the key is absent.
+[[nodiscard]] int getInt(const nlohmann::json& element, const std::string& key, int defaultValue);
+
+/// `parseSize` of the attribute, starting from (0, 0).
+[[nodiscard]] engine::Size getSize(const nlohmann::json& element, const std::string& key);
+/// "w,h": a part holding "%" is that share of the visible width (first) or height (second); a missing
+/// part leaves that dimension as it was; further parts are ignored.
+void parseSize(const std::string& text, engine::Size& size);
+/// `parseVec2` of the attribute, starting from (0, 0).
+[[nodiscard]] engine::Vec2 getVec2(const nlohmann::json& element, const std::string& key);
+/// The rules of `parseSize` for a point.
+void parseVec2(const std::string& text, engine::Vec2& point);
+/// Exactly four numbers "x,y,w,h"; any other count gives the zero rectangle.
+[[nodiscard]] engine::Rect getRect(const nlohmann::json& element, const std::string& key);
+/// Appends the lenient parse of every comma-separated part (an empty part gives 0).
+void parseFloats(const std::string& text, std::vector<float>& output);
+
+/// True when the visible height is strictly greater than 1500.
+[[nodiscard]] bool isLongScreen();
+
+/// Line-reader cutting: empty pieces between delimiters stay, a trailing delimiter adds nothing, and
+/// the empty text gives no piece.
+template <class OutputIt>
+void split(const std::string& text, char delimiter, OutputIt out) {
+    std::istringstream stream(text);
+    std::string piece;
+    while (std::getline(stream, piece, delimiter)) *out++ = piece;
+}
+[[nodiscard]] std::vector<std::string> split(const std::string& text, char delimiter);
+
+/// Replaces every occurrence of `from` in place, left to right, resuming after each inserted text, so
+/// a replacement that contains `from` is not expanded again. An empty `from` changes nothing.
+void replaceAll(std::string& text, const std::string& from, const std::string& to);
+[[nodiscard]] bool hasPrefix(const std::string& text, const std::string& prefix);
+[[nodiscard]] bool hasSuffix(const std::string& text, const std::string& suffix);
+
+/// The lenient decimal parse shared by the readers: leading white space skipped, longest numeric prefix.
+[[nodiscard]] float parseLenientFloat(const std::string& text);
+/// The lenient integer parse: leading white space skipped, longest integer prefix, saturated to 32 bits.
+[[nodiscard]] int parseLenientInt(const std::string& text);
+
+}  // namespace zorvan

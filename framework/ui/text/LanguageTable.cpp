@@ -1,0 +1,73 @@
+#include "framework/ui/text/LanguageTable.h"
+
+namespace zorvan::detail {
+
+// The name of id 7 starts with a Latin capital P, as the platform's own list has it.
+const LanguageInfo kLanguages[kLanguageCount] = {
+    {0, "en", "English", false, true, {nullptr, nullptr}},
+    {1, "zh", "简体中文", false, false, {"zh", nullptr}},
+    {2, "fr", "Français", false, true, {"fr", nullptr}},
+    {3, "it", "Italiano", false, true, {"it", nullptr}},
+    {4, "de", "Deutsch", false, true, {"de", nullptr}},
+    {5, "es", "Español", false, true, {"es", nullptr}},
+    {6, "nl", "Nederlands", false, true, {"nl", nullptr}},
+    {7, "ru", "P\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9", false, true, {"ru", nullptr}},
+    {8, "ko", "한국어", false, false, {"ko", nullptr}},
+    {9, "ja", "日本語", false, false, {"ja", nullptr}},
+    {10, nullptr, nullptr, false, true, {"hu", nullptr}},
+    {11, "pt", "Português", false, true, {"pt", nullptr}},
+    {12, "ar", "العربية", true, false, {"ar", nullptr}},
+    {13, "nb", "Norsk", false, true, {"nb", nullptr}},
+    {14, "pl", "Polski", false, true, {"pl", nullptr}},
+    {15, "tr", "Türkçe", false, true, {"tr", nullptr}},
+    {16, "uk", "Українська", false, true, {"uk", nullptr}},
+    {17, "ro", "Română", false, true, {"ro", nullptr}},
+    {18, nullptr, nullptr, false, true, {"bg", nullptr}},
+    {19, nullptr, nullptr, false, true, {"be", nullptr}},
+    {20, "zh_TW", "繁體中文", false, false, {"zh", nullptr}},
+    {21, "hi", "हिन्दी", false, false, {"hi", nullptr}},
+    {22, "vi", "Tiếng Việt", false, false, {"vi", nullptr}},
+    {23, "th", "ภาษาไทย", false, false, {"th", nullptr}},
+    {24, "ms", "Bahasa melayu", false, true, {"ms", nullptr}},
+    {25, "he", "עברית", true, false, {"he", "iw"}},
+    {26, "id", "Bahasa Indonesia", false, false, {"id", "in"}},
+    {27, "fi", "Suomi", false, true, {"fi", nullptr}},
+    {28, "da", "Dansk", false, true, {"da", nullptr}},
+    {29, "el", "Ελληνικά", false, false, {"el", nullptr}},
+    {30, "sv", "Svenska", false, true, {"sv", nullptr}},
+    {31, "rm", "Rumantsch", false, false, {"rm", nullptr}},
+    {32, "fil", "Filipino", false, true, {"fil", "tl"}},
+    {33, "bn", "বাংলা", false, false, {"bn", nullptr}},
+    {34, "kk", "Қазақ тілі", false, true, {"kk", nullptr}},
+    {35, "cs", "Čeština", false, true, {"cs", nullptr}},
+    {36, "fa", "فارسی", true, false, {"fa", nullptr}},
+    {37, "ur", "اُردُو", true, false, {"ur", nullptr}},
+    {38, "sk", "Jazyk", false, false, {"sk", nullptr}},
+};
+
+const std::pair<int, int> kNunitoRanges[] = {
+    {0x0020, 0x007E}, {0x00A0, 0x0132}, {0x0134, 0x017E}, {0x0181, 0x0181}, {0x018A, 0x018A}, {0x018F, 0x018F},
+    {0x0192, 0x0192}, {0x01A0, 0x01A1}, {0x01AF, 0x01B0}, {0x01B3, 0x01B4}, {0x01C4, 0x01CE}, {0x01D4, 0x01D4},
+    {0x01E5, 0x01E7}, {0x01E9, 0x01EB}, {0x01EF, 0x01EF}, {0x01FA, 0x021B}, {0x021F, 0x021F}, {0x0226, 0x0228},
+    {0x022A, 0x022D}, {0x0230, 0x0233}, {0x0237, 0x0237}, {0x0253, 0x0253}, {0x0257, 0x0257}, {0x0259, 0x0259},
+    {0x0292, 0x0292}, {0x02B9, 0x02BC}, {0x02BE, 0x02BF}, {0x02C6, 0x02CC}, {0x02D8, 0x02DD}, {0x0300, 0x0304},
+    {0x0306, 0x030C}, {0x030F, 0x030F}, {0x0311, 0x0312}, {0x031B, 0x031B}, {0x0323, 0x0324}, {0x0326, 0x0328},
+    {0x032E, 0x032E}, {0x0331, 0x0331}, {0x0335, 0x0335}, {0x0337, 0x0338}, {0x0394, 0x0394}, {0x03A3, 0x03A3},
+    {0x03A9, 0x03A9}, {0x03BC, 0x03BC}, {0x03C0, 0x03C0}, {0x0400, 0x045F}, {0x0462, 0x0463}, {0x046A, 0x046B},
+    {0x0472, 0x0475}, {0x048A, 0x04A5}, {0x04A8, 0x04FF}, {0x0510, 0x0513}, {0x051A, 0x051D}, {0x0524, 0x0529},
+    {0x052E, 0x052F}, {0x1E08, 0x1E09}, {0x1E0C, 0x1E0F}, {0x1E14, 0x1E17}, {0x1E1C, 0x1E1D}, {0x1E20, 0x1E21},
+    {0x1E24, 0x1E25}, {0x1E2A, 0x1E2B}, {0x1E2E, 0x1E2F}, {0x1E36, 0x1E37}, {0x1E3A, 0x1E3B}, {0x1E42, 0x1E49},
+    {0x1E4C, 0x1E53}, {0x1E5A, 0x1E5B}, {0x1E5E, 0x1E69}, {0x1E6C, 0x1E6F}, {0x1E78, 0x1E7B}, {0x1E80, 0x1E85},
+    {0x1E8E, 0x1E8F}, {0x1E92, 0x1E93}, {0x1E97, 0x1E97}, {0x1E9E, 0x1E9E}, {0x1EA0, 0x1EF9}, {0x2007, 0x200B},
+    {0x2010, 0x2010}, {0x2012, 0x2015}, {0x2018, 0x201A}, {0x201C, 0x201E}, {0x2020, 0x2022}, {0x2026, 0x2026},
+    {0x2030, 0x2030}, {0x2032, 0x2033}, {0x2039, 0x203A}, {0x2044, 0x2044}, {0x2052, 0x2052}, {0x2070, 0x2070},
+    {0x2074, 0x2079}, {0x2080, 0x2089}, {0x20A1, 0x20A1}, {0x20A3, 0x20A4}, {0x20A6, 0x20A7}, {0x20A9, 0x20A9},
+    {0x20AB, 0x20AE}, {0x20B1, 0x20B2}, {0x20B4, 0x20B5}, {0x20B8, 0x20BA}, {0x20BC, 0x20BD}, {0x2113, 0x2113},
+    {0x2116, 0x2116}, {0x2122, 0x2122}, {0x2126, 0x2126}, {0x212E, 0x212E}, {0x2202, 0x2202}, {0x2205, 0x2206},
+    {0x220F, 0x220F}, {0x2211, 0x2212}, {0x2215, 0x2215}, {0x2219, 0x221A}, {0x221E, 0x221E}, {0x222B, 0x222B},
+    {0x2248, 0x2248}, {0x2260, 0x2260}, {0x2264, 0x2265}, {0x25CA, 0x25CA}, {0x27E8, 0x27E9}, {0xF8FF, 0xF8FF},
+    {0xFB01, 0xFB02},
+};
+const std::size_t kNunitoRangeCount = sizeof(kNunitoRanges) / sizeof(kNunitoRanges[0]);
+
+}  // namespace zorvan::detail
