@@ -347,6 +347,12 @@ void HttpClient::networkLoop() {
         // Without this, bodies over 1 KiB wait for a "100 Continue" first.
         if (!hasHeader(spec.headers, "Expect"))
             raw->headerList = curl_slist_append(raw->headerList, "Expect:");
+        // The wire carries the caller's lines, not libcurl's defaults: no form content type on a POST,
+        // and no Accept-Encoding unless asked for (replies that come compressed are still decoded).
+        if (!hasHeader(spec.headers, "Content-Type"))
+            raw->headerList = curl_slist_append(raw->headerList, "Content-Type:");
+        if (!hasHeader(spec.headers, "Accept-Encoding"))
+            raw->headerList = curl_slist_append(raw->headerList, "Accept-Encoding:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, raw->headerList);
         switch (spec.type) {
             case HttpRequest::Type::Get:

@@ -229,3 +229,19 @@ TEST_F(HttpClientTest, TimeOutsAreClientWide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, PostWithoutTypeOrEncodingCarriesNoTransportDefaults) {
+    server.on("POST", "/upload", LoopbackServer::Reply::with(200, "ok"));
+    Reply reply;
+    send(HttpRequest::Type::Post, "/upload", reply, {"X-Only:this"}, "payload");
+    ASSERT_TRUE(stepUntil([&] { return reply.arrived; }));
+    auto received = server.requests().at(0);
+    EXPECT_TRUE(received.header("Content-Type").empty());
+    EXPECT_TRUE(received.header("Accept-Encoding").empty());
+    EXPECT_EQ(received.header("X-Only"), std::vector<std::string>{"this"});
+    EXPECT_EQ(received.body, "payload");
+}
+
+}  // namespace

@@ -69,12 +69,10 @@ protected:
         }
         return replies.size() == count;
     }
-    // The request as our code wrote it: the lines libcurl adds on its own (always with a blank after the
+    // The request as our code wrote it: the lines HTTP itself needs (always with a blank after the
     // colon, which none of ours but the multipart type has) are left out.
     static std::vector<std::string> ourLines(const RawHttpRecorder::Request& request) {
-        static const std::vector<std::string> transportOwn = {
-            "Host: ", "Accept: ", "Accept-Encoding: ", "Content-Type: application/x-www-form-urlencoded",
-            "Content-Length: 0"};
+        static const std::vector<std::string> transportOwn = {"Host: ", "Accept: ", "Content-Length: 0"};
         std::vector<std::string> lines;
         for (const std::string& line : request.headerLines) {
             bool own = false;
