@@ -2,6 +2,7 @@
 
 #include "app/Fonts.h"
 #include "engine/render/Label.h"
+#include "engine/render/RichText.h"
 #include "framework/ui/documents/AttributeReaders.h"
 
 #include <cstdio>
@@ -53,6 +54,19 @@ std::string formatFloat(float value) {
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "%f", static_cast<double>(value));
     return buffer;
+}
+
+constexpr const char* kLinkColor = "#437aee";
+
+engine::RichText* richTextFromMarkup(engine::Node* parent, const std::string& markup,
+                                     const engine::RichText::Defaults& defaults) {
+    engine::RichText* richText = engine::RichText::createWithXML(markup, defaults);
+    if (!richText) return nullptr;
+    richText->setIgnoreContentAdaptWithSize(false);
+    richText->setWrapMode(engine::RichText::WrapMode::PerWord);
+    richText->setHorizontalAlignment(engine::RichText::HorizontalAlignment::Center);
+    if (parent) parent->addChild(richText);
+    return richText;
 }
 
 }  // namespace
@@ -160,6 +174,32 @@ std::string richTextMarkup(const std::string& text, const std::map<std::string, 
         replaceAll(markup, "</" + name + ">", close);
     }
     return markup;
+}
+
+engine::RichText* makeRichText(engine::Node* parent, const std::string& text, const std::string& fontName, float size,
+                               const std::string& color) {
+    engine::RichText::Defaults defaults = {{engine::RichText::kKeyFontSize, formatFloat(size)},
+                                           {engine::RichText::kKeyFontFace, fontName},
+                                           {engine::RichText::kKeyAnchorFontColor, kLinkColor}};
+    return richTextFromMarkup(parent, "<font color='" + color + "'>" + text + "</font>", defaults);
+}
+
+engine::RichText* makeRichText(engine::Node* parent, const std::string& text, const RichTextStyle& style,
+                               const std::map<std::string, RichTextStyle>& styles) {
+    engine::RichText::Defaults defaults = {{engine::RichText::kKeyAnchorFontColor, kLinkColor}};
+    // Empty fields stay out, so the widget's own defaults apply to them.
+    if (style.fontSize > 0) defaults[engine::RichText::kKeyFontSize] = formatFloat(style.fontSize);
+    if (!style.fontName.empty()) defaults[engine::RichText::kKeyFontFace] = style.fontName;
+    if (!style.color.empty()) defaults[engine::RichText::kKeyFontColor] = style.color;
+    if (style.outlineSize > 0) defaults[engine::RichText::kKeyOutlineSize] = formatFloat(style.outlineSize);
+    if (!style.outlineColor.empty()) defaults[engine::RichText::kKeyOutlineColor] = style.outlineColor;
+    return makeRichText(parent, text, defaults, styles);
+}
+
+engine::RichText* makeRichText(engine::Node* parent, const std::string& text,
+                               const std::map<std::string, std::string>& defaults,
+                               const std::map<std::string, RichTextStyle>& styles) {
+    return richTextFromMarkup(parent, richTextMarkup(text, styles), defaults);
 }
 
 }  // namespace zorvan

@@ -1,14 +1,14 @@
 #include "framework/ui/text/Localization.h"
 
 #include "engine/base/ResetHooks.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Utf8.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "framework/ui/documents/AttributeReaders.h"
-#include "framework/ui/text/DeviceLanguage.h"
 #include "framework/ui/text/LanguageTable.h"
-#include "framework/ui/text/UserInfoSeam.h"
+#include "services/UserInfoTracker.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,7 +84,8 @@ int cachedLanguage() {
     State& s = state();
     if (s.cached == -1) {
         int stored = engine::KeyValueStore::shared()->getInt(kLangKey, -1);
-        s.cached = stored != -1 ? stored : languageIdForDeviceCode(deviceLanguageCode(), deviceLocale());
+        s.cached = stored != -1 ? stored
+                                : languageIdForDeviceCode(engine::Device::getLanguageCode(), engine::Device::getLocale());
     }
     return s.cached;
 }
@@ -110,7 +111,7 @@ void setLang(int lang) {
     // A copy, so a listener may register or remove listeners while it is told.
     std::vector<LanguageChangeListener*> listeners = state().listeners;
     for (auto* listener : listeners) listener->onLanguageChanged();
-    notifyUserInfoChanged();
+    UserInfoTracker::onUserInfoChanged();
 }
 
 bool isRtlLang() {

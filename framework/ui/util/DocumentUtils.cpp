@@ -4,8 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ZipReader.h"
+#include "framework/platform/bridge/Fenwa.h"
 #include "framework/ui/documents/AttributeReaders.h"
-#include "framework/ui/util/PackageZip.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,7 +59,7 @@ nlohmann::json loadMsgpackInZip(const std::string& zipPath, const std::string& e
     std::string fullPath = engine::FileUtils::shared()->fullPathForFilename(zipPath);
     engine::Data data;
     if (fullPath.size() > 6 && hasPrefix(fullPath, "assets/")) {
-        data = readPackageZipEntry(zipPath, entryName);
+        data = fenwa::readZipEntry(zipPath, entryName);
     } else if (auto reader = engine::ZipReader::open(fullPath)) {
         data = reader->getFileData(entryName);
     }

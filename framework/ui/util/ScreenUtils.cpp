@@ -5,7 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "framework/ui/text/LabelFactory.h"
-#include "framework/ui/util/DisplayCutout.h"
+#include "framework/platform/bridge/Fenwa.h"
 
 #include <algorithm>
 
@@ -16,17 +16,17 @@ engine::Rect gSafeAreaRect;
 engine::Rect getSafeAreaRect() {
     if (gSafeAreaRect.size.width == 0.0f && gSafeAreaRect.size.height == 0.0f) {
         engine::Rect rect(engine::Vec2::ZERO, engine::Director::shared()->getVisibleSize());
-        CutoutInsets insets = displayCutoutInsets();
-        if (insets.bottom > 0) {
-            rect.origin.y += insets.bottom;
-            rect.size.height -= insets.bottom;
+        auto [bottom, left, right, top] = fenwa::getDisplayCutout();
+        if (bottom > 0) {
+            rect.origin.y += bottom;
+            rect.size.height -= bottom;
         }
-        if (insets.left > 0) {
-            rect.origin.x += insets.left;
-            rect.size.width -= insets.left;
+        if (left > 0) {
+            rect.origin.x += left;
+            rect.size.width -= left;
         }
-        if (insets.right > 0) rect.size.width -= insets.right;
-        if (insets.top > 0) rect.size.height -= insets.top;
+        if (right > 0) rect.size.width -= right;
+        if (top > 0) rect.size.height -= top;
         gSafeAreaRect = rect;
     }
     return gSafeAreaRect;
