@@ -1,6 +1,7 @@
 #include "framework/ui/util/ScreenUtils.h"
 
 #include "engine/base/Ref.h"
+#include "engine/base/ResetHooks.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -8,12 +9,15 @@
 #include "framework/platform/bridge/Fenwa.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace zorvan {
 
 engine::Rect gSafeAreaRect;
 
 engine::Rect getSafeAreaRect() {
+    static std::once_flag registered;
+    std::call_once(registered, [] { engine::registerResetHook([] { resetSafeAreaRect(); }); });
     if (gSafeAreaRect.size.width == 0.0f && gSafeAreaRect.size.height == 0.0f) {
         engine::Rect rect(engine::Vec2::ZERO, engine::Director::shared()->getVisibleSize());
         auto [bottom, left, right, top] = fenwa::getDisplayCutout();
