@@ -1,24 +1,36 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/KeyCode.h"
+#include "engine/events/Touch.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-class EventListener;
+class EventCustom;
+class EventListenerCustom;
 class Node;
 
-/// Key codes the game relies on.
-enum class KeyCode : int {
-    None = 0,
-    Back = 6,       // also Escape on a desktop
-    Backspace = 7,
-};
-
 /// Delivers touches, keys and custom events to listeners. One per director.
-/// Touches and keys are not dispatched while a transition scene runs.
+///
+/// Order of service, computed at every dispatch: fixed priorities below 0 (lowest first), then the
+/// scene-graph listeners, then fixed priorities above 0. Scene-graph listeners follow the running
+/// scene's current tree: higher global z first, then the reverse of drawing order, so children come
+/// before their parent and, at equal local z, later-added siblings before earlier ones. Several
+/// listeners on one node are served in registration order. Visibility plays no part.
+///
+/// Touches and keys are not dispatched while a transition scene runs; custom events are.
+///
+/// Changes during a dispatch: a listener added takes part from the next event; a removed, disabled
+/// or paused listener is not called again; the node of the listener being called is retained until
+/// its callback returns.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -26,17 +38,27 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
     ~EventDispatcher();
 
-    /// Priority from the scene graph, computed at dispatch. Retains the listener.
+    /// Priority from the scene graph, computed at dispatch. Retains the listener until it is removed
+    /// or the node is destroyed. The listener is paused while the node is not running.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-    /// Fixed priority (lower first; negative values come before every scene-graph listener).
+    /// Fixed priority, lower first; negative values come before every scene-graph listener, positive
+    /// ones after (0 is reserved for the scene graph). Retains the listener until it is removed.
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    /// Registers a callback for the custom events of that name at fixed priority 1. The returned
+    /// listener is owned by the dispatcher; keep it only to remove it.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+
+    /// Does nothing for a listener that is not registered.
     void removeEventListener(EventListener* listener);
     /// Only the node's own listeners unless recursive.
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
 
+    /// Called by the node as it leaves the stage or is paused; only its own listeners unless recursive.
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    /// Called by the node as it enters the stage or is resumed; only its own listeners unless recursive.
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
 
     /// Synchronous: every listener of that name has run when this returns. userData lives for the call.
@@ -49,6 +71,38 @@ public:
     void injectTouchCancelled(int id, const Vec2& point);
     void injectKeyPressed(KeyCode code);
     void injectKeyReleased(KeyCode code);
+
+    /// Registered listeners (tests and diagnostics).
+    [[nodiscard]] std::size_t getListenerCount() const { return m_listeners.size(); }
+    /// Fingers between began and ended.
+    [[nodiscard]] std::size_t getActiveTouchCount() const { return m_touches.size(); }
+
+private:
+    // A listener as collected for one dispatch. The registration stamp tells whether it is still
+    // the same registration when its turn comes.
+    struct Collected {
+        RefPtr<EventListener> listener;
+        std::uint64_t registration = 0;
+    };
+    struct ActiveTouch {
+        RefPtr<Touch> touch;
+        std::vector<Collected> claimers;
+    };
+    enum class TouchPhase { Moved, Ended, Cancelled };
+
+    void registerListener(EventListener* listener);
+    void removeWhere(const std::function<bool(const EventListener*)>& predicate);
+    void setPausedForTarget(Node* node, bool recursive, bool paused);
+    /// Listeners of that type (and custom name) in the order of service.
+    [[nodiscard]] std::vector<Collected> collect(EventListener::Type type, const std::string* eventName) const;
+    [[nodiscard]] static bool isCallable(const Collected& entry);
+    [[nodiscard]] static bool inputSuppressed();
+    void dispatchTouchPhase(int id, const Vec2& point, TouchPhase phase);
+    void dispatchKey(KeyCode code, bool pressed);
+
+    std::vector<EventListener*> m_listeners;  // retained, registration order
+    std::map<int, ActiveTouch> m_touches;
+    std::uint64_t m_nextRegistration = 1;
 };
 
 }  // namespace engine

@@ -17,7 +17,8 @@ Application::Application() {
 Application::~Application() {
     // A start hook builds the new instance before it destroys the old one; that must not leave the
     // engine without an application.
-    if (g_shared == this) g_shared = nullptr;
+    if (g_shared == this)
+        g_shared = nullptr;
 }
 
 Application* Application::getInstance() {
@@ -40,13 +41,15 @@ bool Application::launch() {
 }
 
 void Application::enterBackground() {
-    if (m_inBackground) return;
+    if (m_inBackground)
+        return;
     m_inBackground = true;
     onEnterBackground();
 }
 
 void Application::enterForeground() {
-    if (!m_inBackground) return;
+    if (!m_inBackground)
+        return;
     m_inBackground = false;
     onEnterForeground();
 }

@@ -29,7 +29,8 @@ void RecordingAudioBackend::record(Call call) {
 void RecordingAudioBackend::preload(const std::string& path, std::function<void(bool)> done) {
     bool found = FileUtils::shared()->isFileExist(path);
     record({"preload", path, -1, false, 0.0f, found});
-    if (done) Director::shared()->postToMain([done = std::move(done), found] { done(found); });
+    if (done)
+        Director::shared()->postToMain([done = std::move(done), found] { done(found); });
 }
 
 int RecordingAudioBackend::play2d(const std::string& path, bool loop, float volume) {
@@ -68,7 +69,8 @@ std::vector<std::string> RecordingAudioBackend::playedPaths() const {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> paths;
     for (const auto& call : m_calls) {
-        if (call.op == "play") paths.push_back(call.path);
+        if (call.op == "play")
+            paths.push_back(call.path);
     }
     return paths;
 }
@@ -87,7 +89,8 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
 }
 
 void AudioEngine::stop(int audioId) {
-    if (audioId == kInvalidAudioId) return;
+    if (audioId == kInvalidAudioId)
+        return;
     backend().stop(audioId);
 }
 

@@ -15,15 +15,17 @@ std::shared_ptr<const DownloadTask> FileDownloader::createDownloadFileTask(const
                                                                            const std::string& storagePath,
                                                                            const std::string& identifier) {
     auto task = std::make_shared<DownloadTask>(DownloadTask{url, storagePath, identifier});
-    std::string target = FileUtils::isAbsolutePath(storagePath) ? storagePath
-                                                                 : FileUtils::shared()->getWritablePath() + storagePath;
+    std::string target =
+        FileUtils::isAbsolutePath(storagePath) ? storagePath : FileUtils::shared()->getWritablePath() + storagePath;
     std::weak_ptr<Alive> alive = m_alive;
     HttpClient::shared()->sendToFile(url, target, [alive, task](HttpTransferResult&& result) {
         auto state = alive.lock();
-        if (!state || !state->owner) return;
+        if (!state || !state->owner)
+            return;
         FileDownloader* owner = state->owner;
         if (result.fileWritten) {
-            if (owner->onFileTaskSuccess) owner->onFileTaskSuccess(*task);
+            if (owner->onFileTaskSuccess)
+                owner->onFileTaskSuccess(*task);
             return;
         }
         int code = kErrorFile;
@@ -36,7 +38,8 @@ std::shared_ptr<const DownloadTask> FileDownloader::createDownloadFileTask(const
             code = kErrorHttpStatus;
             text = "HTTP status " + std::to_string(result.status);
         }
-        if (owner->onTaskError) owner->onTaskError(*task, code, static_cast<int>(result.status), text);
+        if (owner->onTaskError)
+            owner->onTaskError(*task, code, static_cast<int>(result.status), text);
     });
     return task;
 }

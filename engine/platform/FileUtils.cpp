@@ -3,16 +3,16 @@
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,14 +26,18 @@ constexpr const char* kBuildAssetDir = "assets";
 #endif
 
 std::string withSlash(std::string path) {
-    if (!path.empty() && path.back() != '/') path.push_back('/');
+    if (!path.empty() && path.back() != '/')
+        path.push_back('/');
     return path;
 }
 
 std::string desktopWritablePath() {
-    if (const char* env = std::getenv("TARNESK_WRITABLE_DIR"); env && *env) return withSlash(env);
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return withSlash(xdg) + "tarnesk/";
-    if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home) + ".local/share/tarnesk/";
+    if (const char* env = std::getenv("TARNESK_WRITABLE_DIR"); env && *env)
+        return withSlash(env);
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return withSlash(xdg) + "tarnesk/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return withSlash(home) + ".local/share/tarnesk/";
     return withSlash(fs::temp_directory_path().string()) + "tarnesk/";
 }
 
@@ -43,8 +47,9 @@ bool isExisting(const std::string& path) {
 }
 
 std::optional<FileUtils::FileStat> posixStat(const std::string& path) {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
     return FileUtils::FileStat{static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_ctime)};
 }
 
@@ -52,7 +57,8 @@ bool writeAllToFd(int fd, const unsigned char* bytes, std::size_t size) {
     while (size > 0) {
         ssize_t written = ::write(fd, bytes, size);
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         bytes += written;
@@ -141,7 +147,8 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard lock(m_mutex);
     m_searchPaths.clear();
     for (const auto& path : paths) {
-        if (path.empty()) continue;
+        if (path.empty())
+            continue;
         m_searchPaths.push_back(withSlash(isAbsolutePath(path) ? path : m_assetRoot + path));
     }
 }
@@ -153,8 +160,10 @@ void FileUtils::addSearchPath(const std::string& path) {
 }
 
 std::string FileUtils::resolveExisting(const std::string& filename) const {
-    if (filename.empty()) return {};
-    if (isAbsolutePath(filename)) return isExisting(filename) ? filename : std::string();
+    if (filename.empty())
+        return {};
+    if (isAbsolutePath(filename))
+        return isExisting(filename) ? filename : std::string();
     std::vector<std::string> roots;
     roots.push_back(getWritablePath());
     {
@@ -164,13 +173,15 @@ std::string FileUtils::resolveExisting(const std::string& filename) const {
     }
     for (const auto& root : roots) {
         std::string candidate = root + filename;
-        if (isExisting(candidate)) return candidate;
+        if (isExisting(candidate))
+            return candidate;
     }
     return {};
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (isAbsolutePath(filename)) return filename;
+    if (isAbsolutePath(filename))
+        return filename;
     return resolveExisting(filename);
 }
 
@@ -190,7 +201,8 @@ std::optional<std::vector<unsigned char>> FileUtils::readAll(const std::string& 
     std::string path = resolveExisting(filename);
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) {
-        if (isPopupNotify()) log("[FileUtils] cannot find file \"%s\"", filename.c_str());
+        if (isPopupNotify())
+            log("[FileUtils] cannot find file \"%s\"", filename.c_str());
         return std::nullopt;
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -213,13 +225,15 @@ std::optional<std::vector<unsigned char>> FileUtils::readAll(const std::string& 
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     auto bytes = readAll(filename);
-    if (!bytes) return {};
+    if (!bytes)
+        return {};
     return std::string(bytes->begin(), bytes->end());
 }
 
 Data FileUtils::getDataFromFile(const std::string& filename) const {
     auto bytes = readAll(filename);
-    if (!bytes) return {};
+    if (!bytes)
+        return {};
     return Data::takeOver(std::move(*bytes));
 }
 
@@ -241,14 +255,16 @@ bool FileUtils::writeBytes(const unsigned char* bytes, std::size_t size, const s
     }
     bool ok = writeAllToFd(fd, bytes, size) && ::fsync(fd) == 0;
     int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
+    if (::close(fd) != 0)
+        ok = false;
     if (ok) {
         std::function<void(const std::string&)> hook;
         {
             std::lock_guard lock(m_mutex);
             hook = m_beforeRenameHook;
         }
-        if (hook) hook(temp);
+        if (hook)
+            hook(temp);
         ok = std::rename(temp.c_str(), target.c_str()) == 0;
         savedErrno = errno;
     }
@@ -275,8 +291,10 @@ bool FileUtils::appendStringToFile(const std::string& content, const std::string
         return false;
     }
     bool ok = writeAllToFd(fd, reinterpret_cast<const unsigned char*>(content.data()), content.size());
-    if (::close(fd) != 0) ok = false;
-    if (!ok) log("[FileUtils] cannot append to \"%s\"", target.c_str());
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok)
+        log("[FileUtils] cannot append to \"%s\"", target.c_str());
     return ok;
 }
 
@@ -284,7 +302,8 @@ bool FileUtils::createDirectory(const std::string& dirPath) {
     ENGINE_CHECK(!dirPath.empty(), "FileUtils", "directory path is empty", false);
     std::string target = writeTarget(dirPath);
     std::error_code ec;
-    if (fs::is_directory(target, ec)) return true;
+    if (fs::is_directory(target, ec))
+        return true;
     fs::create_directories(target, ec);
     if (ec) {
         log("[FileUtils] cannot create directory \"%s\": %s", target.c_str(), ec.message().c_str());
@@ -296,14 +315,16 @@ bool FileUtils::createDirectory(const std::string& dirPath) {
 bool FileUtils::removeFile(const std::string& path) {
     std::string target = writeTarget(path);
     std::error_code ec;
-    if (fs::is_directory(target, ec)) return false;
+    if (fs::is_directory(target, ec))
+        return false;
     return fs::remove(target, ec) && !ec;
 }
 
 bool FileUtils::removeDirectory(const std::string& dirPath) {
     std::string target = writeTarget(dirPath);
     std::error_code ec;
-    if (!fs::is_directory(target, ec)) return false;
+    if (!fs::is_directory(target, ec))
+        return false;
     fs::remove_all(target, ec);
     return !ec;
 }
@@ -322,12 +343,14 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const 
     std::vector<std::string> result;
     std::string dir = resolveExisting(dirPath);
     std::error_code ec;
-    if (dir.empty() || !fs::is_directory(dir, ec)) return result;
+    if (dir.empty() || !fs::is_directory(dir, ec))
+        return result;
     dir = withSlash(dir);
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string path = dir + it->path().filename().string();
         std::error_code typeError;
-        if (it->is_directory(typeError)) path.push_back('/');
+        if (it->is_directory(typeError))
+            path.push_back('/');
         result.push_back(std::move(path));
     }
     std::sort(result.begin(), result.end());
@@ -337,7 +360,8 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const 
 std::int64_t FileUtils::getFileSize(const std::string& path) const {
     std::string full = resolveExisting(path);
     std::error_code ec;
-    if (full.empty() || !fs::is_regular_file(full, ec)) return -1;
+    if (full.empty() || !fs::is_regular_file(full, ec))
+        return -1;
     auto size = fs::file_size(full, ec);
     return ec ? -1 : static_cast<std::int64_t>(size);
 }

@@ -7,12 +7,12 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -25,7 +25,8 @@ std::once_flag g_once;
 bool hasHeader(const std::vector<std::string>& headers, const char* name) {
     std::size_t length = std::char_traits<char>::length(name);
     return std::any_of(headers.begin(), headers.end(), [&](const std::string& line) {
-        if (line.size() < length + 1 || line[length] != ':') return false;
+        if (line.size() < length + 1 || line[length] != ':')
+            return false;
         for (std::size_t i = 0; i < length; ++i) {
             if (std::tolower(static_cast<unsigned char>(line[i])) != std::tolower(static_cast<unsigned char>(name[i])))
                 return false;
@@ -68,10 +69,14 @@ struct HttpClient::Transfer {
     }
 
     ~Transfer() {
-        if (file) std::fclose(file);
-        if (!job->tempPath.empty()) ::unlink(job->tempPath.c_str());  // no-op once renamed
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        if (file)
+            std::fclose(file);
+        if (!job->tempPath.empty())
+            ::unlink(job->tempPath.c_str());  // no-op once renamed
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (headerList)
+            curl_slist_free_all(headerList);
     }
 };
 
@@ -88,7 +93,8 @@ HttpClient* HttpClient::shared() {
 HttpClient::HttpClient() = default;
 
 void HttpClient::shutdownIfRunning() {
-    if (HttpClient* client = g_instance.load()) client->shutdown();
+    if (HttpClient* client = g_instance.load())
+        client->shutdown();
 }
 
 void HttpClient::resetForTest() {
@@ -127,7 +133,7 @@ void HttpClient::setTimeoutOverrideForTest(std::optional<int> connectMs, std::op
 }
 
 std::size_t HttpClient::getPendingCount() const {
-    return m_pending;
+    return m_inFlight.size() + m_downloads.size();
 }
 
 void HttpClient::send(HttpRequest* request) {
@@ -157,12 +163,18 @@ void HttpClient::sendToFile(const std::string& url, const std::string& storagePa
     // Each download has its own temporary file, so two downloads to one path never share bytes; the
     // last rename wins.
     job->tempPath = storagePath + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(job->id);
-    job->onMain = std::move(onMain);
+    std::uint64_t id = job->id;
+    m_downloads.insert(id);
+    job->onMain = [this, id, onMain = std::move(onMain)](HttpTransferResult&& result) {
+        if (m_downloads.erase(id) == 0)
+            return;  // dropped by a shutdown
+        if (onMain)
+            onMain(std::move(result));
+    };
     startJob(std::move(job));
 }
 
 void HttpClient::startJob(std::unique_ptr<Job> job) {
-    ++m_pending;
     std::lock_guard lock(m_mutex);
     job->connectMs = m_connectOverrideMs.value_or(m_connectTimeout * 1000);
     job->readMs = m_readOverrideMs.value_or(m_readTimeout * 1000);
@@ -178,17 +190,18 @@ void HttpClient::startJob(std::unique_ptr<Job> job) {
 
 void HttpClient::deliver(std::uint64_t id, HttpTransferResult&& result) {
     auto it = m_inFlight.find(id);
-    if (it == m_inFlight.end()) return;  // dropped by a shutdown
+    if (it == m_inFlight.end())
+        return;  // dropped by a shutdown
     HttpRequest* request = it->second;
     m_inFlight.erase(it);
-    if (m_pending > 0) --m_pending;
     auto* response = new HttpResponse(request);
     response->setSucceed(result.completed);
     response->setResponseCode(result.status);
     response->setResponseData(std::move(result.body));
     response->setResponseHeader(std::move(result.header));
     response->setErrorBuffer(result.error);
-    if (request->getCallback()) request->getCallback()(this, response);
+    if (request->getCallback())
+        request->getCallback()(this, response);
     response->release();
     request->release();
 }
@@ -198,13 +211,16 @@ void HttpClient::shutdown() {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
-        if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+        if (m_multi)
+            curl_multi_wakeup(static_cast<CURLM*>(m_multi));
         thread = std::move(m_thread);
     }
-    if (thread.joinable()) thread.join();
+    if (thread.joinable())
+        thread.join();
     {
         std::lock_guard lock(m_mutex);
-        if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+        if (m_multi)
+            curl_multi_cleanup(static_cast<CURLM*>(m_multi));
         m_multi = nullptr;
         m_incoming.clear();
         m_stop = false;
@@ -213,7 +229,7 @@ void HttpClient::shutdown() {
     auto inFlight = std::move(m_inFlight);
     m_inFlight.clear();
     for (auto& [id, request] : inFlight) request->release();
-    m_pending = 0;
+    m_downloads.clear();
 }
 
 void HttpClient::networkLoop() {
@@ -222,17 +238,19 @@ void HttpClient::networkLoop() {
 
     auto post = [](std::unique_ptr<Transfer> transfer) {
         Director* director = Director::current();
-        if (!director) return;
-        director->postToMain([onMain = std::move(transfer->job->onMain), result = std::move(transfer->result)]() mutable {
-            onMain(std::move(result));
-        });
+        if (!director)
+            return;
+        director->postToMain([onMain = std::move(transfer->job->onMain),
+                              result = std::move(transfer->result)]() mutable { onMain(std::move(result)); });
     };
 
     auto finish = [&](std::unique_ptr<Transfer> transfer, CURLcode code, const std::string& ownError) {
         auto& result = transfer->result;
-        if (transfer->easy) curl_multi_remove_handle(multi, transfer->easy);
+        if (transfer->easy)
+            curl_multi_remove_handle(multi, transfer->easy);
         result.completed = code == CURLE_OK && ownError.empty();
-        if (transfer->easy) curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &result.status);
+        if (transfer->easy)
+            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &result.status);
         if (!ownError.empty()) {
             result.error = ownError;
         } else if (code != CURLE_OK) {
@@ -281,47 +299,54 @@ void HttpClient::networkLoop() {
         Transfer* raw = transfer.get();
         curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Addresses can come from server replies (download links): only the web's schemes, never
+        // file:// or the other protocols libcurl speaks.
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, raw->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(spec.connectMs, 1)));
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // decode what the server compressed
         curl_easy_setopt(easy, CURLOPT_PRIVATE, raw);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-            auto* t = static_cast<Transfer*>(user);
-            std::size_t bytes = size * count;
-            t->touch();
-            if (t->file) {
-                if (std::fwrite(data, 1, bytes, t->file) != bytes) {
-                    t->fileFailed = true;
-                    return 0;  // aborts the transfer
+        curl_easy_setopt(
+            easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+                auto* t = static_cast<Transfer*>(user);
+                std::size_t bytes = size * count;
+                t->touch();
+                if (t->file) {
+                    if (std::fwrite(data, 1, bytes, t->file) != bytes) {
+                        t->fileFailed = true;
+                        return 0;  // aborts the transfer
+                    }
+                } else {
+                    t->result.body.insert(t->result.body.end(), data, data + bytes);
                 }
-            } else {
-                t->result.body.insert(t->result.body.end(), data, data + bytes);
-            }
-            return bytes;
-        });
+                return bytes;
+            });
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, raw);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-            auto* t = static_cast<Transfer*>(user);
-            t->touch();
-            t->result.header.append(data, size * count);
-            return size * count;
-        });
+        curl_easy_setopt(
+            easy, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+                auto* t = static_cast<Transfer*>(user);
+                t->touch();
+                t->result.header.append(data, size * count);
+                return size * count;
+            });
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, raw);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION,
-                         +[](void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) -> int {
-                             auto* t = static_cast<Transfer*>(user);
-                             if (dlnow != t->lastDown || ulnow != t->lastUp) {
-                                 t->lastDown = dlnow;
-                                 t->lastUp = ulnow;
-                                 t->touch();
-                             }
-                             return 0;
-                         });
+        curl_easy_setopt(
+            easy, CURLOPT_XFERINFOFUNCTION,
+            +[](void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) -> int {
+                auto* t = static_cast<Transfer*>(user);
+                if (dlnow != t->lastDown || ulnow != t->lastUp) {
+                    t->lastDown = dlnow;
+                    t->lastUp = ulnow;
+                    t->touch();
+                }
+                return 0;
+            });
         for (const auto& line : spec.headers) raw->headerList = curl_slist_append(raw->headerList, line.c_str());
         // Without this, bodies over 1 KiB wait for a "100 Continue" first.
-        if (!hasHeader(spec.headers, "Expect")) raw->headerList = curl_slist_append(raw->headerList, "Expect:");
+        if (!hasHeader(spec.headers, "Expect"))
+            raw->headerList = curl_slist_append(raw->headerList, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, raw->headerList);
         switch (spec.type) {
             case HttpRequest::Type::Get:
@@ -329,7 +354,8 @@ void HttpClient::networkLoop() {
                 break;
             case HttpRequest::Type::Post:
                 curl_easy_setopt(easy, CURLOPT_POST, 1L);
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.body.data());
+                // Never a null pointer: libcurl would then read the body from standard input.
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.body.empty() ? "" : spec.body.data());
                 curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
                 break;
             case HttpRequest::Type::Delete:
@@ -355,7 +381,8 @@ void HttpClient::networkLoop() {
         std::vector<std::unique_ptr<Job>> incoming;
         {
             std::lock_guard lock(m_mutex);
-            if (m_stop) break;
+            if (m_stop)
+                break;
             incoming.swap(m_incoming);
         }
         for (auto& job : incoming) begin(std::move(job));
@@ -364,9 +391,11 @@ void HttpClient::networkLoop() {
         curl_multi_perform(multi, &running);
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
+            if (message->msg != CURLMSG_DONE)
+                continue;
             auto it = active.find(message->easy_handle);
-            if (it == active.end()) continue;
+            if (it == active.end())
+                continue;
             auto transfer = std::move(it->second);
             active.erase(it);
             finish(std::move(transfer), message->data.result, "");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +21,7 @@ struct HttpTransferResult {
     long status = 0;
     std::vector<char> body;  // empty for transfers into a file
     std::string header;
-    std::string error;       // the transport's error text when not completed, or the file error
+    std::string error;         // the transport's error text when not completed, or the file error
     bool fileWritten = false;  // transfers into a file: the file is in place under its final name
     bool fileFailed = false;   // transfers into a file: the bytes could not be written or moved
 };
@@ -91,7 +92,7 @@ private:
     std::thread m_thread;
     std::uint64_t m_nextId = 0;
     std::map<std::uint64_t, HttpRequest*> m_inFlight;  // retained; touched on the main thread only
-    std::size_t m_pending = 0;
+    std::set<std::uint64_t> m_downloads;               // main thread only
 };
 
 }  // namespace engine

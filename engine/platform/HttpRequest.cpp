@@ -23,11 +23,13 @@ void HttpRequest::setRequestData(const char* data, std::size_t size) {
 }
 
 HttpResponse::HttpResponse(HttpRequest* request) : m_request(request) {
-    if (m_request) m_request->retain();
+    if (m_request)
+        m_request->retain();
 }
 
 HttpResponse::~HttpResponse() {
-    if (m_request) m_request->release();
+    if (m_request)
+        m_request->release();
 }
 
 void HttpResponse::setErrorBuffer(const std::string& error) {

@@ -59,7 +59,8 @@ std::optional<JavaValue> JavaBridge::invoke(const std::string& className, const 
             auto first = handlers.lower_bound(Key(className, "", ""));
             classKnown = first != handlers.end() && std::get<0>(first->first) == className;
         }
-        if (registry().recording) registry().calls.push_back({className, method, signature, args, bool(handler)});
+        if (registry().recording)
+            registry().calls.push_back({className, method, signature, args, bool(handler)});
     }
     if (!handler) {
         // What the JNI lookup reports when the class or the method is missing.

@@ -29,43 +29,86 @@ using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t,
 namespace java_detail {
 
 template <class T>
-struct Code;
-template <> struct Code<void> { static constexpr const char* value = "V"; };
-template <> struct Code<bool> { static constexpr const char* value = "Z"; };
-template <> struct Code<int> { static constexpr const char* value = "I"; };
-template <> struct Code<long> { static constexpr const char* value = "J"; };
-template <> struct Code<long long> { static constexpr const char* value = "J"; };
-template <> struct Code<float> { static constexpr const char* value = "F"; };
-template <> struct Code<double> { static constexpr const char* value = "D"; };
-template <> struct Code<std::string> { static constexpr const char* value = "Ljava/lang/String;"; };
-template <> struct Code<const char*> { static constexpr const char* value = "Ljava/lang/String;"; };
-template <> struct Code<char*> { static constexpr const char* value = "Ljava/lang/String;"; };
-template <> struct Code<JavaString> { static constexpr const char* value = "Ljava/lang/String;"; };
-template <> struct Code<std::vector<std::int32_t>> { static constexpr const char* value = "[I"; };
-template <> struct Code<JavaIntArray> { static constexpr const char* value = "[I"; };
-template <> struct Code<std::vector<std::int64_t>> { static constexpr const char* value = "[J"; };
-template <> struct Code<JavaLongArray> { static constexpr const char* value = "[J"; };
-template <> struct Code<Data> { static constexpr const char* value = "[B"; };
-template <> struct Code<JavaByteArray> { static constexpr const char* value = "[B"; };
+inline constexpr bool kAlwaysFalse = false;
+
+/// The JNI type code of a C++ type.
+template <class T>
+constexpr const char* code() {
+    if constexpr (std::is_void_v<T>) {
+        return "V";
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return "Z";
+    } else if constexpr (std::is_same_v<T, int>) {
+        return "I";
+    } else if constexpr (std::is_same_v<T, long> || std::is_same_v<T, long long>) {
+        return "J";
+    } else if constexpr (std::is_same_v<T, float>) {
+        return "F";
+    } else if constexpr (std::is_same_v<T, double>) {
+        return "D";
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, const char*> || std::is_same_v<T, char*> ||
+                         std::is_same_v<T, JavaString>) {
+        return "Ljava/lang/String;";
+    } else if constexpr (std::is_same_v<T, std::vector<std::int32_t>> || std::is_same_v<T, JavaIntArray>) {
+        return "[I";
+    } else if constexpr (std::is_same_v<T, std::vector<std::int64_t>> || std::is_same_v<T, JavaLongArray>) {
+        return "[J";
+    } else if constexpr (std::is_same_v<T, Data> || std::is_same_v<T, JavaByteArray>) {
+        return "[B";
+    } else {
+        static_assert(kAlwaysFalse<T>, "no Java type for this C++ type");
+        return "";
+    }
+}
 
 template <class T>
 using Bare = std::remove_cv_t<std::remove_reference_t<std::decay_t<T>>>;
 
-inline JavaValue toJava(bool value) { return value; }
-inline JavaValue toJava(int value) { return static_cast<std::int32_t>(value); }
-inline JavaValue toJava(long value) { return static_cast<std::int64_t>(value); }
-inline JavaValue toJava(long long value) { return static_cast<std::int64_t>(value); }
-inline JavaValue toJava(float value) { return value; }
-inline JavaValue toJava(double value) { return value; }
-inline JavaValue toJava(const std::string& value) { return JavaString(value); }
-inline JavaValue toJava(const char* value) { return value ? JavaString(value) : JavaString(); }
-inline JavaValue toJava(const JavaString& value) { return value; }
-inline JavaValue toJava(const std::vector<std::int32_t>& value) { return JavaIntArray(value); }
-inline JavaValue toJava(const JavaIntArray& value) { return value; }
-inline JavaValue toJava(const std::vector<std::int64_t>& value) { return JavaLongArray(value); }
-inline JavaValue toJava(const JavaLongArray& value) { return value; }
-inline JavaValue toJava(const Data& value) { return JavaByteArray(value.bytes()); }
-inline JavaValue toJava(const JavaByteArray& value) { return value; }
+inline JavaValue toJava(bool value) {
+    return value;
+}
+inline JavaValue toJava(int value) {
+    return static_cast<std::int32_t>(value);
+}
+inline JavaValue toJava(long value) {
+    return static_cast<std::int64_t>(value);
+}
+inline JavaValue toJava(long long value) {
+    return static_cast<std::int64_t>(value);
+}
+inline JavaValue toJava(float value) {
+    return value;
+}
+inline JavaValue toJava(double value) {
+    return value;
+}
+inline JavaValue toJava(const std::string& value) {
+    return JavaString(value);
+}
+inline JavaValue toJava(const char* value) {
+    return value ? JavaString(value) : JavaString();
+}
+inline JavaValue toJava(const JavaString& value) {
+    return value;
+}
+inline JavaValue toJava(const std::vector<std::int32_t>& value) {
+    return JavaIntArray(value);
+}
+inline JavaValue toJava(const JavaIntArray& value) {
+    return value;
+}
+inline JavaValue toJava(const std::vector<std::int64_t>& value) {
+    return JavaLongArray(value);
+}
+inline JavaValue toJava(const JavaLongArray& value) {
+    return value;
+}
+inline JavaValue toJava(const Data& value) {
+    return JavaByteArray(value.bytes());
+}
+inline JavaValue toJava(const JavaByteArray& value) {
+    return value;
+}
 
 }  // namespace java_detail
 
@@ -91,9 +134,9 @@ public:
     template <class R, class... Args>
     [[nodiscard]] static std::string signatureOf() {
         std::string signature = "(";
-        (signature.append(java_detail::Code<java_detail::Bare<Args>>::value), ...);
+        (signature.append(java_detail::code<java_detail::Bare<Args>>()), ...);
         signature += ")";
-        signature += java_detail::Code<java_detail::Bare<R>>::value;
+        signature += java_detail::code<java_detail::Bare<R>>();
         return signature;
     }
 
@@ -141,34 +184,47 @@ private:
     static R convertResult(const std::optional<JavaValue>& result, const std::string& className,
                            const std::string& method) {
         using T = java_detail::Bare<R>;
-        if (!result) return zeroOf<T>();
+        if (!result)
+            return zeroOf<T>();
         const JavaValue& value = *result;
         if constexpr (std::is_same_v<T, bool>) {
-            if (auto* v = std::get_if<bool>(&value)) return *v;
+            if (auto* v = std::get_if<bool>(&value))
+                return *v;
         } else if constexpr (std::is_same_v<T, int>) {
-            if (auto* v = std::get_if<std::int32_t>(&value)) return *v;
+            if (auto* v = std::get_if<std::int32_t>(&value))
+                return *v;
         } else if constexpr (std::is_same_v<T, long> || std::is_same_v<T, long long>) {
-            if (auto* v = std::get_if<std::int64_t>(&value)) return static_cast<T>(*v);
+            if (auto* v = std::get_if<std::int64_t>(&value))
+                return static_cast<T>(*v);
         } else if constexpr (std::is_same_v<T, float>) {
-            if (auto* v = std::get_if<float>(&value)) return *v;
+            if (auto* v = std::get_if<float>(&value))
+                return *v;
         } else if constexpr (std::is_same_v<T, double>) {
-            if (auto* v = std::get_if<double>(&value)) return *v;
+            if (auto* v = std::get_if<double>(&value))
+                return *v;
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (auto* v = std::get_if<JavaString>(&value)) return v->value_or(std::string());
+            if (auto* v = std::get_if<JavaString>(&value))
+                return v->value_or(std::string());
         } else if constexpr (std::is_same_v<T, JavaString>) {
-            if (auto* v = std::get_if<JavaString>(&value)) return *v;
+            if (auto* v = std::get_if<JavaString>(&value))
+                return *v;
         } else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) {
-            if (auto* v = std::get_if<JavaIntArray>(&value)) return v->value_or(T());
+            if (auto* v = std::get_if<JavaIntArray>(&value))
+                return v->value_or(T());
         } else if constexpr (std::is_same_v<T, JavaIntArray>) {
-            if (auto* v = std::get_if<JavaIntArray>(&value)) return *v;
+            if (auto* v = std::get_if<JavaIntArray>(&value))
+                return *v;
         } else if constexpr (std::is_same_v<T, JavaLongArray>) {
-            if (auto* v = std::get_if<JavaLongArray>(&value)) return *v;
+            if (auto* v = std::get_if<JavaLongArray>(&value))
+                return *v;
         } else if constexpr (std::is_same_v<T, Data>) {
-            if (auto* v = std::get_if<JavaByteArray>(&value)) return v->has_value() ? Data(std::vector(**v)) : Data();
+            if (auto* v = std::get_if<JavaByteArray>(&value))
+                return v->has_value() ? Data(std::vector(**v)) : Data();
         } else if constexpr (std::is_same_v<T, JavaByteArray>) {
-            if (auto* v = std::get_if<JavaByteArray>(&value)) return *v;
+            if (auto* v = std::get_if<JavaByteArray>(&value))
+                return *v;
         } else {
-            static_assert(sizeof(T) == 0, "no Java type for this result");
+            static_assert(java_detail::kAlwaysFalse<T>, "no Java type for this result");
         }
         logWrongResult(className, method);
         return zeroOf<T>();

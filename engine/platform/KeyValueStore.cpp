@@ -24,16 +24,22 @@ bool leadingInt(const std::string& text, int& out) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
+        return false;
     long long value = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
     }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    if (value < INT_MIN) value = INT_MIN;
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        value = INT_MAX;
+    if (value < INT_MIN)
+        value = INT_MIN;
     out = static_cast<int>(value);
     return true;
 }
@@ -66,7 +72,8 @@ KeyValueStore* KeyValueStore::shared() {
         if (Director* director = Director::current()) {
             director->addEndHook([] {
                 std::lock_guard hookLock(g_instanceMutex);
-                if (g_instance) g_instance->flush();
+                if (g_instance)
+                    g_instance->flush();
             });
             g_endHookRegistered = true;
         }
@@ -92,10 +99,12 @@ std::string KeyValueStore::getFilePath() {
 }
 
 void KeyValueStore::openLocked() {
-    if (m_opened) return;
+    if (m_opened)
+        return;
     m_opened = true;
     m_path = FileUtils::shared()->getWritablePath() + kFileName;
-    if (openFile(m_path)) return;
+    if (openFile(m_path))
+        return;
     closeFile();
     m_values.clear();
     std::string aside = m_path + ".corrupt";
@@ -118,8 +127,9 @@ bool KeyValueStore::openFile(const std::string& path) {
     // WAL with normal sync: a commit is in the file once the call returns, so a killed process keeps
     // it, without an fsync per flush.
     if (!exec(m_db, "PRAGMA journal_mode=WAL") || !exec(m_db, "PRAGMA synchronous=NORMAL") ||
-        !exec(m_db, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                    "value TEXT NOT NULL)")) {
+        !exec(m_db,
+              "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+              "value TEXT NOT NULL)")) {
         return false;
     }
     sqlite3_stmt* select = nullptr;
@@ -132,7 +142,8 @@ bool KeyValueStore::openFile(const std::string& path) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         int type = sqlite3_column_int(select, 1);
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-        if (!key || type < 0 || type > 2) continue;  // a foreign row: skipped, not fatal
+        if (!key || type < 0 || type > 2)
+            continue;  // a foreign row: skipped, not fatal
         m_values[key] = Value{static_cast<Type>(type), text ? text : ""};
     }
     sqlite3_finalize(select);
@@ -144,9 +155,11 @@ bool KeyValueStore::openFile(const std::string& path) {
 }
 
 void KeyValueStore::closeFile() {
-    if (m_upsert) sqlite3_finalize(m_upsert);
+    if (m_upsert)
+        sqlite3_finalize(m_upsert);
     m_upsert = nullptr;
-    if (m_db) sqlite3_close_v2(m_db);
+    if (m_db)
+        sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
 
@@ -159,16 +172,19 @@ const KeyValueStore::Value* KeyValueStore::findLocked(const std::string& key) {
 bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
     std::lock_guard lock(m_mutex);
     const Value* value = findLocked(key);
-    if (!value) return defaultValue;
+    if (!value)
+        return defaultValue;
     int number = 0;
-    if (!leadingInt(value->text, number)) return defaultValue;
+    if (!leadingInt(value->text, number))
+        return defaultValue;
     return number != 0;
 }
 
 int KeyValueStore::getInt(const std::string& key, int defaultValue) {
     std::lock_guard lock(m_mutex);
     const Value* value = findLocked(key);
-    if (!value) return defaultValue;
+    if (!value)
+        return defaultValue;
     int number = 0;
     return leadingInt(value->text, number) ? number : defaultValue;
 }
@@ -176,7 +192,8 @@ int KeyValueStore::getInt(const std::string& key, int defaultValue) {
 std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) {
     std::lock_guard lock(m_mutex);
     const Value* value = findLocked(key);
-    if (!value || value->type != Type::String) return defaultValue;
+    if (!value || value->type != Type::String)
+        return defaultValue;
     return value->text;
 }
 
@@ -203,13 +220,14 @@ void KeyValueStore::set(const std::string& key, Type type, std::string text) {
 bool KeyValueStore::flush() {
     std::lock_guard lock(m_mutex);
     openLocked();
-    if (m_dirty.empty()) return true;
-    if (!m_db) return false;
-    if (!m_upsert &&
-        sqlite3_prepare_v2(m_db,
-                           "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
-                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                           -1, &m_upsert, nullptr) != SQLITE_OK) {
+    if (m_dirty.empty())
+        return true;
+    if (!m_db)
+        return false;
+    if (!m_upsert && sqlite3_prepare_v2(m_db,
+                                        "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
+                                        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                                        -1, &m_upsert, nullptr) != SQLITE_OK) {
         log("[KeyValueStore] flush failed: %s", sqlite3_errmsg(m_db));
         m_upsert = nullptr;
         return false;
@@ -220,18 +238,21 @@ bool KeyValueStore::flush() {
     for (auto it = m_dirty.begin(); ok && it != m_dirty.end(); ++it) {
         sqlite3_bind_text(m_upsert, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
         sqlite3_bind_int(m_upsert, 2, static_cast<int>(it->second.type));
-        sqlite3_bind_text(m_upsert, 3, it->second.text.data(), static_cast<int>(it->second.text.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(m_upsert, 3, it->second.text.data(), static_cast<int>(it->second.text.size()), SQLITE_STATIC);
         ok = sqlite3_step(m_upsert) == SQLITE_DONE;
-        if (!ok) log("[KeyValueStore] flush failed: %s", sqlite3_errmsg(m_db));
+        if (!ok)
+            log("[KeyValueStore] flush failed: %s", sqlite3_errmsg(m_db));
         sqlite3_reset(m_upsert);
         sqlite3_clear_bindings(m_upsert);
     }
     if (batch) {
-        if (ok) ok = exec(m_db, "COMMIT");
-        if (!ok) exec(m_db, "ROLLBACK");
+        if (ok)
+            ok = exec(m_db, "COMMIT");
+        if (!ok)
+            exec(m_db, "ROLLBACK");
     }
-    if (!ok) return false;
+    if (!ok)
+        return false;
     m_dirty.clear();
     return true;
 }
@@ -241,7 +262,8 @@ void KeyValueStore::eraseAll() {
     openLocked();
     m_values.clear();
     m_dirty.clear();
-    if (m_db) exec(m_db, "DELETE FROM kv");
+    if (m_db)
+        exec(m_db, "DELETE FROM kv");
 }
 
 }  // namespace engine

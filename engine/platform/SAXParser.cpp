@@ -18,7 +18,8 @@ struct ParseState {
 
 bool isBlank(const std::string& text) {
     for (char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
     }
     return true;
 }
@@ -34,18 +35,21 @@ void flushText(ParseState& state) {
 void XMLCALL onStart(void* userData, const XML_Char* name, const XML_Char** atts) {
     auto& state = *static_cast<ParseState*>(userData);
     flushText(state);
-    if (state.delegator) state.delegator->startElement(state.parser, name, atts);
+    if (state.delegator)
+        state.delegator->startElement(state.parser, name, atts);
 }
 
 void XMLCALL onEnd(void* userData, const XML_Char* name) {
     auto& state = *static_cast<ParseState*>(userData);
     flushText(state);
-    if (state.delegator) state.delegator->endElement(state.parser, name);
+    if (state.delegator)
+        state.delegator->endElement(state.parser, name);
 }
 
 void XMLCALL onText(void* userData, const XML_Char* chars, int len) {
     auto& state = *static_cast<ParseState*>(userData);
-    if (len > 0) state.text.append(chars, static_cast<std::size_t>(len));
+    if (len > 0)
+        state.text.append(chars, static_cast<std::size_t>(len));
 }
 
 }  // namespace

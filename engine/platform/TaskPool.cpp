@@ -25,7 +25,8 @@ TaskPool* TaskPool::shared() {
 }
 
 void TaskPool::shutdownIfRunning() {
-    if (TaskPool* pool = g_instance.load()) pool->shutdown();
+    if (TaskPool* pool = g_instance.load())
+        pool->shutdown();
 }
 
 TaskPool::~TaskPool() {
@@ -50,7 +51,8 @@ void TaskPool::run() {
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty()) return;  // stopping, and everything queued has run
+            if (m_queue.empty())
+                return;  // stopping, and everything queued has run
             entry = std::move(m_queue.front());
             m_queue.pop_front();
         }
@@ -71,7 +73,8 @@ void TaskPool::run() {
         {
             std::lock_guard lock(m_mutex);
             --m_unfinished;
-            if (m_unfinished == 0) m_idle.notify_all();
+            if (m_unfinished == 0)
+                m_idle.notify_all();
         }
     }
 }
@@ -91,7 +94,8 @@ void TaskPool::shutdown() {
         m_wake.notify_all();
         worker = std::move(m_worker);
     }
-    if (worker.joinable()) worker.join();
+    if (worker.joinable())
+        worker.join();
     std::lock_guard lock(m_mutex);
     m_workerId = {};
     m_stopping = false;

@@ -30,14 +30,18 @@ bool utf8ToUtf32(const std::string& utf8, std::u32string& out) {
         } else {
             return false;
         }
-        if (extra > 0 && i + extra >= size) return false;  // truncated sequence
+        if (extra > 0 && i + extra >= size)
+            return false;  // truncated sequence
         for (std::size_t k = 1; k <= extra; ++k) {
             unsigned char next = bytes[i + k];
-            if ((next & 0xC0) != 0x80) return false;
+            if ((next & 0xC0) != 0x80)
+                return false;
             code = (code << 6) | (next & 0x3F);
         }
-        if (extra > 0 && code < minimum) return false;
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (extra > 0 && code < minimum)
+            return false;
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
         result.push_back(code);
         i += extra + 1;
     }
@@ -50,7 +54,8 @@ bool utf32ToUtf8(const std::u32string& utf32, std::string& out) {
     std::string result;
     result.reserve(utf32.size());
     for (char32_t code : utf32) {
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
         if (code < 0x80) {
             result.push_back(static_cast<char>(code));
         } else if (code < 0x800) {

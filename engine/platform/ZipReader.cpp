@@ -24,19 +24,23 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::string& path) {
     reader->m_entryCount = zip_get_num_entries(archive, 0);
     for (std::int64_t i = 0; i < reader->m_entryCount; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        if (name) reader->m_sorted.emplace_back(name);
+        if (name)
+            reader->m_sorted.emplace_back(name);
     }
     std::sort(reader->m_sorted.begin(), reader->m_sorted.end());
     return reader;
 }
 
 ZipReader::~ZipReader() {
-    if (m_open) zip_fclose(m_open);
-    if (m_archive) zip_discard(m_archive);  // read-only: nothing to write back
+    if (m_open)
+        zip_fclose(m_open);
+    if (m_archive)
+        zip_discard(m_archive);  // read-only: nothing to write back
 }
 
 std::int64_t ZipReader::indexOf(const std::string& name) const {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     return zip_name_locate(m_archive, name.c_str(), ZIP_FL_ENC_RAW);
 }
 
@@ -48,7 +52,8 @@ bool ZipReader::fileExists(const std::string& name) const {
 std::int64_t ZipReader::getFileSize(const std::string& name) const {
     std::lock_guard lock(m_mutex);
     std::int64_t index = indexOf(name);
-    if (index < 0) return -1;
+    if (index < 0)
+        return -1;
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
@@ -59,17 +64,20 @@ std::int64_t ZipReader::getFileSize(const std::string& name) const {
 Data ZipReader::getFileData(const std::string& name) const {
     std::lock_guard lock(m_mutex);
     std::int64_t index = indexOf(name);
-    if (index < 0) return {};
+    if (index < 0)
+        return {};
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) return {};
+    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+        return {};
     zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
     if (!file) {
         log("[ZipReader] cannot open entry \"%s\": %s", name.c_str(), zip_strerror(m_archive));
         return {};
     }
     std::vector<unsigned char> bytes;
-    if (stat.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<std::size_t>(stat.size));
+    if (stat.valid & ZIP_STAT_SIZE)
+        bytes.reserve(static_cast<std::size_t>(stat.size));
     unsigned char piece[kReadPiece];
     zip_int64_t got = 0;
     while ((got = zip_fread(file, piece, sizeof piece)) > 0) bytes.insert(bytes.end(), piece, piece + got);
@@ -84,10 +92,12 @@ Data ZipReader::getFileData(const std::string& name) const {
 std::vector<std::string> ZipReader::listFiles(const std::string& dir) const {
     std::lock_guard lock(m_mutex);
     std::string prefix = dir;
-    if (!prefix.empty() && prefix.back() != '/') prefix.push_back('/');
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix.push_back('/');
     std::set<std::string> names;
     for (const auto& entry : m_sorted) {
-        if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
+        if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0)
+            continue;
         std::string rest = entry.substr(prefix.size());
         auto slash = rest.find('/');
         names.insert(slash == std::string::npos ? rest : rest.substr(0, slash + 1));
@@ -102,7 +112,8 @@ std::vector<std::string> ZipReader::getAllEntries() const {
 
 bool ZipReader::goToFirstFile() {
     std::lock_guard lock(m_mutex);
-    if (m_open) zip_fclose(m_open);
+    if (m_open)
+        zip_fclose(m_open);
     m_open = nullptr;
     m_current = m_entryCount > 0 ? 0 : -1;
     return m_current >= 0;
@@ -110,7 +121,8 @@ bool ZipReader::goToFirstFile() {
 
 bool ZipReader::goToNextFile() {
     std::lock_guard lock(m_mutex);
-    if (m_open) zip_fclose(m_open);
+    if (m_open)
+        zip_fclose(m_open);
     m_open = nullptr;
     if (m_current < 0 || m_current + 1 >= m_entryCount) {
         m_current = -1;
@@ -122,11 +134,14 @@ bool ZipReader::goToNextFile() {
 
 std::string ZipReader::getCurrentFileName() const {
     std::lock_guard lock(m_mutex);
-    if (m_current < 0) return {};
+    if (m_current < 0)
+        return {};
     const char* name = zip_get_name(m_archive, static_cast<zip_uint64_t>(m_current), ZIP_FL_ENC_RAW);
-    if (!name) return {};
+    if (!name)
+        return {};
     std::string result(name);
-    if (result.size() > kMaxNameLength) result.resize(kMaxNameLength);
+    if (result.size() > kMaxNameLength)
+        result.resize(kMaxNameLength);
     return result;
 }
 
@@ -137,21 +152,25 @@ bool ZipReader::isCurrentDirectory() const {
 
 bool ZipReader::openCurrentFile() {
     std::lock_guard lock(m_mutex);
-    if (m_current < 0) return false;
-    if (m_open) zip_fclose(m_open);
+    if (m_current < 0)
+        return false;
+    if (m_open)
+        zip_fclose(m_open);
     m_open = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(m_current), 0);
     return m_open != nullptr;
 }
 
 std::int64_t ZipReader::readCurrentFile(void* buffer, std::size_t size) {
     std::lock_guard lock(m_mutex);
-    if (!m_open || !buffer) return -1;
+    if (!m_open || !buffer)
+        return -1;
     return zip_fread(m_open, buffer, size);
 }
 
 void ZipReader::closeCurrentFile() {
     std::lock_guard lock(m_mutex);
-    if (m_open) zip_fclose(m_open);
+    if (m_open)
+        zip_fclose(m_open);
     m_open = nullptr;
 }
 

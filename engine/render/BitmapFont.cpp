@@ -17,7 +17,8 @@ std::map<std::string, std::string> pairsOf(std::string_view line) {
         while (i < line.size() && line[i] == ' ') ++i;
         const std::size_t keyStart = i;
         while (i < line.size() && line[i] != '=' && line[i] != ' ') ++i;
-        if (i >= line.size() || line[i] != '=') continue;
+        if (i >= line.size() || line[i] != '=')
+            continue;
         std::string key(line.substr(keyStart, i - keyStart));
         ++i;
         std::string value;
@@ -50,7 +51,8 @@ const BitmapFont* BitmapFont::forFile(const std::string& file) {
         return nullptr;
     }
     auto it = fonts.find(full);
-    if (it != fonts.end()) return it->second.get();
+    if (it != fonts.end())
+        return it->second.get();
     std::string text;
     auto font = std::make_unique<BitmapFont>();
     font->m_path = full;
@@ -70,9 +72,11 @@ bool BitmapFont::parse(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         start = end + 1;
         const std::size_t space = line.find(' ');
         const std::string_view tag = line.substr(0, space);
@@ -85,10 +89,13 @@ bool BitmapFont::parse(std::string_view text) {
             m_base = number(pairs, "base");
         } else if (tag == "page") {
             const auto id = static_cast<std::size_t>(number(pairs, "id"));
-            if (id > 255) continue;
-            if (m_pages.size() <= id) m_pages.resize(id + 1);
+            if (id > 255)
+                continue;
+            if (m_pages.size() <= id)
+                m_pages.resize(id + 1);
             auto it = pairs.find("file");
-            if (it != pairs.end()) m_pages[id] = it->second;
+            if (it != pairs.end())
+                m_pages[id] = it->second;
         } else if (tag == "char") {
             Glyph glyph;
             glyph.rect = Rect(number(pairs, "x"), number(pairs, "y"), number(pairs, "width"), number(pairs, "height"));
@@ -111,7 +118,8 @@ const BitmapFont::Glyph* BitmapFont::glyph(char32_t codePoint) const {
 }
 
 float BitmapFont::kerning(char32_t left, char32_t right) const {
-    if (m_kerning.empty()) return 0.0f;
+    if (m_kerning.empty())
+        return 0.0f;
     auto it = m_kerning.find({left, right});
     return it == m_kerning.end() ? 0.0f : it->second;
 }
@@ -120,8 +128,10 @@ float BitmapFont::measure(std::u32string_view text) const {
     float width = 0.0f;
     char32_t previous = 0;
     for (char32_t cp : text) {
-        if (const Glyph* g = glyph(cp)) width += g->xAdvance;
-        if (previous) width += kerning(previous, cp);
+        if (const Glyph* g = glyph(cp))
+            width += g->xAdvance;
+        if (previous)
+            width += kerning(previous, cp);
         previous = cp;
     }
     return width;

@@ -18,7 +18,8 @@ ClippingNode* ClippingNode::create(Node* stencil) {
 }
 
 void ClippingNode::setStencil(Node* stencil) {
-    if (m_stencil.get() == stencil) return;
+    if (m_stencil.get() == stencil)
+        return;
     RefPtr<Node> old = m_stencil;
     if (old && isRunning()) {
         old->onExitTransitionDidStart();
@@ -33,31 +34,37 @@ void ClippingNode::setStencil(Node* stencil) {
 
 void ClippingNode::onEnter() {
     Node::onEnter();
-    if (m_stencil) m_stencil->onEnter();
+    if (m_stencil)
+        m_stencil->onEnter();
 }
 
 void ClippingNode::onEnterTransitionDidFinish() {
     Node::onEnterTransitionDidFinish();
-    if (m_stencil) m_stencil->onEnterTransitionDidFinish();
+    if (m_stencil)
+        m_stencil->onEnterTransitionDidFinish();
 }
 
 void ClippingNode::onExitTransitionDidStart() {
-    if (m_stencil) m_stencil->onExitTransitionDidStart();
+    if (m_stencil)
+        m_stencil->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
 }
 
 void ClippingNode::onExit() {
-    if (m_stencil) m_stencil->onExit();
+    if (m_stencil)
+        m_stencil->onExit();
     Node::onExit();
 }
 
 void ClippingNode::cleanup() {
-    if (m_stencil) m_stencil->cleanup();
+    if (m_stencil)
+        m_stencil->cleanup();
     Node::cleanup();
 }
 
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t parentFlags) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
 
     const std::size_t beginIndex = renderer.size();
@@ -71,7 +78,8 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
     begin.globalZOrder = getGlobalZOrder();
     renderer.addCommand(begin);
 
-    if (m_stencil) m_stencil->visit(renderer, transform, parentFlags);
+    if (m_stencil)
+        m_stencil->visit(renderer, transform, parentFlags);
     Rect region;
     bool any = false;
     for (std::size_t i = beginIndex + 1; i < renderer.size(); ++i) {
@@ -86,7 +94,8 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
 
     std::vector<Node*> sorted = getSortedChildren();
     std::size_t i = 0;
-    for (; i < sorted.size() && sorted[i]->getLocalZOrder() < 0; ++i) sorted[i]->visit(renderer, transform, parentFlags);
+    for (; i < sorted.size() && sorted[i]->getLocalZOrder() < 0; ++i)
+        sorted[i]->visit(renderer, transform, parentFlags);
     draw(renderer, transform, parentFlags);
     for (; i < sorted.size(); ++i) sorted[i]->visit(renderer, transform, parentFlags);
 

@@ -43,7 +43,8 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
 
 void DrawNode::drawPoly(const std::vector<Vec2>& points, bool closed, const Color4F& color) {
     std::vector<Vec2> path = points;
-    if (closed && !points.empty()) path.push_back(points.front());
+    if (closed && !points.empty())
+        path.push_back(points.front());
     m_primitives.push_back({Primitive::Kind::Line, std::move(path), color, color, m_lineWidth, {}, 0.0f});
 }
 
@@ -71,14 +72,14 @@ std::vector<Vec2> DrawNode::circlePoints(const Vec2& center, float radius, float
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned segments, bool lineToCenter,
                           const Color4F& color) {
     std::vector<Vec2> points = circlePoints(center, radius, angle, segments);
-    if (lineToCenter) points.push_back(center);
+    if (lineToCenter)
+        points.push_back(center);
     m_primitives.push_back({Primitive::Kind::Circle, std::move(points), color, color, m_lineWidth, center, radius});
 }
 
-void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments,
-                               const Color4F& color) {
-    m_primitives.push_back(
-        {Primitive::Kind::SolidCircle, circlePoints(center, radius, angle, segments), color, color, 0.0f, center, radius});
+void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments, const Color4F& color) {
+    m_primitives.push_back({Primitive::Kind::SolidCircle, circlePoints(center, radius, angle, segments), color, color,
+                            0.0f, center, radius});
 }
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
@@ -97,8 +98,8 @@ void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec
     m_primitives.push_back({Primitive::Kind::Line, std::move(points), color, color, m_lineWidth, {}, 0.0f});
 }
 
-void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
-                               const Vec2& destination, unsigned segments, const Color4F& color) {
+void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2, const Vec2& destination,
+                               unsigned segments, const Color4F& color) {
     std::vector<Vec2> points;
     const unsigned count = std::max(segments, 1u);
     for (unsigned i = 0; i <= count; ++i) {
@@ -111,7 +112,8 @@ void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const V
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t /*flags*/) {
-    if (m_primitives.empty()) return;
+    if (m_primitives.empty())
+        return;
     // The bounds of everything recorded, so clipping regions and renderers know the extent.
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool first = true;

@@ -15,7 +15,7 @@ public:
         std::vector<Vec2> points;  // node space; circles: their outline points
         Color4F color;             // stroke or fill
         Color4F borderColor;
-        float width = 0.0f;        // line width, segment radius or border width
+        float width = 0.0f;  // line width, segment radius or border width
         Vec2 center;
         float radius = 0.0f;
     };

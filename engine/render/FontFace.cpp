@@ -40,11 +40,13 @@ std::string lowered(std::string text) {
 /// same file name, else the Roboto face of the weight the name suggests (logged once per name).
 std::string resolveAppFontFileImpl(const std::string& fontFile) {
     std::string full = resource_files::fullPath(fontFile);
-    if (!full.empty()) return full;
+    if (!full.empty())
+        return full;
     const auto slash = fontFile.find_last_of('/');
     const std::string base = slash == std::string::npos ? fontFile : fontFile.substr(slash + 1);
     full = resource_files::fullPath(kRobotoDirectory + base);
-    if (!full.empty()) return full;
+    if (!full.empty())
+        return full;
     const std::string name = lowered(base);
     const char* weight = "Roboto-Regular.ttf";
     if (name.find("bold") != std::string::npos)
@@ -54,7 +56,8 @@ std::string resolveAppFontFileImpl(const std::string& fontFile) {
     else if (name.find("light") != std::string::npos)
         weight = "Roboto-Light.ttf";
     static std::set<std::string> reported;
-    if (reported.insert(fontFile).second) log("[Label] font %s not found; measuring with %s", fontFile.c_str(), weight);
+    if (reported.insert(fontFile).second)
+        log("[Label] font %s not found; measuring with %s", fontFile.c_str(), weight);
     return resource_files::fullPath(std::string(kRobotoDirectory) + weight);
 }
 
@@ -163,8 +166,10 @@ std::string encodeUtf8(std::u32string_view text) {
 FontFace* FontFace::forFile(const std::string& fullPath) {
     static std::map<std::string, std::unique_ptr<FontFace>> faces;
     auto it = faces.find(fullPath);
-    if (it != faces.end()) return it->second.get();
-    if (!library()) return nullptr;
+    if (it != faces.end())
+        return it->second.get();
+    if (!library())
+        return nullptr;
 
     std::unique_ptr<FontFace> face(new FontFace());
     face->m_impl = std::make_unique<Impl>();
@@ -177,7 +182,8 @@ FontFace* FontFace::forFile(const std::string& fullPath) {
     if (FT_New_Memory_Face(library(), face->m_impl->bytes.data(), static_cast<FT_Long>(face->m_impl->bytes.size()), 0,
                            &ft) != 0 ||
         !FT_IS_SCALABLE(ft)) {
-        if (ft) FT_Done_Face(ft);
+        if (ft)
+            FT_Done_Face(ft);
         log("[Font] not a scalable font: %s", fullPath.c_str());
         return nullptr;
     }
@@ -194,14 +200,17 @@ FontFace* FontFace::forFile(const std::string& fullPath) {
 }
 
 FontFace::~FontFace() {
-    if (m_impl && m_impl->face) FT_Done_Face(m_impl->face);
+    if (m_impl && m_impl->face)
+        FT_Done_Face(m_impl->face);
 }
 
 int FontFace::advanceUnits(char32_t codePoint) const {
-    if (codePoint < 128 && m_asciiAdvances[codePoint] >= 0) return m_asciiAdvances[codePoint];
+    if (codePoint < 128 && m_asciiAdvances[codePoint] >= 0)
+        return m_asciiAdvances[codePoint];
     if (codePoint >= 128) {
         auto it = m_advances.find(codePoint);
-        if (it != m_advances.end()) return it->second;
+        if (it != m_advances.end())
+            return it->second;
     }
     FT_Face ft = m_impl->face;
     int units = 0;
@@ -216,12 +225,14 @@ int FontFace::advanceUnits(char32_t codePoint) const {
 }
 
 float FontFace::advance(char32_t codePoint, float size) const {
-    if (codePoint == '\n' || codePoint == '\r') return 0.0f;
+    if (codePoint == '\n' || codePoint == '\r')
+        return 0.0f;
     return static_cast<float>(advanceUnits(codePoint)) * size / static_cast<float>(m_unitsPerEm);
 }
 
 float FontFace::kerning(char32_t left, char32_t right, float size) const {
-    if (!m_hasKerning) return 0.0f;
+    if (!m_hasKerning)
+        return 0.0f;
     FT_Face ft = m_impl->face;
     FT_Vector delta{0, 0};
     if (FT_Get_Kerning(ft, FT_Get_Char_Index(ft, left), FT_Get_Char_Index(ft, right), FT_KERNING_UNSCALED, &delta) != 0)
@@ -233,7 +244,8 @@ float FontFace::measure(std::u32string_view text, float size) const {
     long units = 0;
     char32_t previous = 0;
     for (char32_t cp : text) {
-        if (cp == '\n' || cp == '\r') continue;
+        if (cp == '\n' || cp == '\r')
+            continue;
         units += advanceUnits(cp);
         if (previous && m_hasKerning) {
             FT_Vector delta{0, 0};

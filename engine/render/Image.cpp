@@ -18,11 +18,16 @@ Image* Image::create() {
 Image::Format Image::detectFormat(const unsigned char* data, std::size_t length) {
     static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     static constexpr unsigned char kAstc[] = {0x13, 0xab, 0xa1, 0x5c};
-    if (!data) return Format::Unknown;
-    if (length >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0) return Format::Png;
-    if (length >= sizeof kAstc && std::memcmp(data, kAstc, sizeof kAstc) == 0) return Format::Astc;
-    if (length >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return Format::Jpeg;
-    if (length >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0) return Format::Webp;
+    if (!data)
+        return Format::Unknown;
+    if (length >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0)
+        return Format::Png;
+    if (length >= sizeof kAstc && std::memcmp(data, kAstc, sizeof kAstc) == 0)
+        return Format::Astc;
+    if (length >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff)
+        return Format::Jpeg;
+    if (length >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0)
+        return Format::Webp;
     return Format::Unknown;
 }
 

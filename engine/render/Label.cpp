@@ -5,6 +5,7 @@
 #include "engine/render/FontFace.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ResourceFiles.h"
+#include "engine/render/TextureCache.h"
 
 #include <algorithm>
 
@@ -88,9 +89,11 @@ bool Label::init() {
 
 bool Label::initWithTTF(const TTFConfig& config, const std::string& text, const Size& dimensions,
                         TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    if (!setTTFConfig(config)) return false;
+    if (!setTTFConfig(config))
+        return false;
     m_text = text;
     m_dimensionWidth = std::max(0.0f, dimensions.width);
     m_dimensionHeight = std::max(0.0f, dimensions.height);
@@ -102,10 +105,12 @@ bool Label::initWithTTF(const TTFConfig& config, const std::string& text, const 
 
 bool Label::initWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     m_systemFontSize = fontSize;
-    if (!setSystemFontName(fontName)) return false;
+    if (!setSystemFontName(fontName))
+        return false;
     m_text = text;
     m_dimensionWidth = std::max(0.0f, dimensions.width);
     m_dimensionHeight = std::max(0.0f, dimensions.height);
@@ -117,9 +122,11 @@ bool Label::initWithSystemFont(const std::string& text, const std::string& fontN
 
 bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment,
                            float maxLineWidth) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    if (!setBMFontFilePath(fntFile)) return false;
+    if (!setBMFontFilePath(fntFile))
+        return false;
     m_text = text;
     m_hAlignment = hAlignment;
     m_maxLineWidth = std::max(0.0f, maxLineWidth);
@@ -128,7 +135,8 @@ bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, 
 }
 
 void Label::setString(const std::string& text) {
-    if (text == m_text) return;
+    if (text == m_text)
+        return;
     m_text = text;
     markDirty();
 }
@@ -143,7 +151,8 @@ bool Label::setTTFConfig(const TTFConfig& config) {
     m_type = LabelType::Ttf;
     m_face = face;
     m_ttfConfig = config;
-    if (config.outlineSize > 0) m_outlineSize = config.outlineSize;
+    if (config.outlineSize > 0)
+        m_outlineSize = config.outlineSize;
     markDirty();
     return true;
 }
@@ -169,9 +178,14 @@ void Label::setSystemFontSize(float size) {
 
 bool Label::setBMFontFilePath(const std::string& fntFile) {
     const BitmapFont* font = BitmapFont::forFile(fntFile);
-    if (!font) return false;
+    if (!font)
+        return false;
     m_type = LabelType::BmFont;
     m_bitmapFont = font;
+    m_pageTexture = nullptr;
+    // Only sizes matter headless: a page picture that is not there leaves the label without one.
+    if (!font->getPages().empty() && !resource_files::fullPath(font->getPages().front()).empty())
+        m_pageTexture = TextureCache::shared()->addImage(font->getPages().front());
     m_bmFontPath = fntFile;
     markDirty();
     return true;
@@ -230,22 +244,26 @@ void Label::setLineSpacing(float spacing) {
 }
 
 void Label::setLineHeight(float height) {
-    if (m_type == LabelType::BmFont) return;
+    if (m_type == LabelType::BmFont)
+        return;
     m_lineHeightOverride = height > 0.0f ? height : 0.0f;
     markDirty();
 }
 
 float Label::getLineHeight() const {
     layout();
-    if (m_lineHeightOverride > 0.0f) return m_lineHeightOverride;
+    if (m_lineHeightOverride > 0.0f)
+        return m_lineHeightOverride;
     return fontLineHeight(m_renderingFontSize);
 }
 
 void Label::enableOutline(const Color4B& color, int width) {
-    if (width < 0) return;
+    if (width < 0)
+        return;
     m_outlineColor = color;
     m_outlineSize = width;
-    if (m_type == LabelType::Ttf) m_ttfConfig.outlineSize = width;
+    if (m_type == LabelType::Ttf)
+        m_ttfConfig.outlineSize = width;
     markDirty();
 }
 
@@ -262,7 +280,8 @@ void Label::disableEffect(Effect effect) {
         m_ttfConfig.outlineSize = 0;
         markDirty();
     }
-    if (effect == Effect::Shadow || effect == Effect::All) m_shadowEnabled = false;
+    if (effect == Effect::Shadow || effect == Effect::All)
+        m_shadowEnabled = false;
 }
 
 int Label::getStringNumLines() const {
@@ -290,17 +309,20 @@ const Size& Label::getContentSize() const {
 }
 
 float Label::measureLine(std::u32string_view text, float size) const {
-    if (m_type == LabelType::BmFont) return m_bitmapFont ? m_bitmapFont->measure(text) : 0.0f;
+    if (m_type == LabelType::BmFont)
+        return m_bitmapFont ? m_bitmapFont->measure(text) : 0.0f;
     return m_face ? m_face->measure(text, size) : 0.0f;
 }
 
 float Label::fontLineHeight(float size) const {
-    if (m_type == LabelType::BmFont) return m_bitmapFont ? m_bitmapFont->getLineHeight() : 0.0f;
+    if (m_type == LabelType::BmFont)
+        return m_bitmapFont ? m_bitmapFont->getLineHeight() : 0.0f;
     return m_face ? m_face->lineHeight(size) : 0.0f;
 }
 
 float Label::ascent(float size) const {
-    if (m_type == LabelType::BmFont) return m_bitmapFont ? m_bitmapFont->getBase() : 0.0f;
+    if (m_type == LabelType::BmFont)
+        return m_bitmapFont ? m_bitmapFont->getBase() : 0.0f;
     return m_face ? m_face->ascender(size) : 0.0f;
 }
 
@@ -309,13 +331,16 @@ std::vector<std::u32string> Label::breakLines(const std::u32string& text, float 
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(U'\n', start);
-        if (end == std::u32string::npos) end = text.size();
+        if (end == std::u32string::npos)
+            end = text.size();
         std::u32string paragraph = text.substr(start, end - start);
-        if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.pop_back();
+        if (!paragraph.empty() && paragraph.back() == U'\r')
+            paragraph.pop_back();
         start = end + 1;
         if (wrapWidth <= 0.0f) {
             lines.push_back(std::move(paragraph));
-            if (end == text.size()) break;
+            if (end == text.size())
+                break;
             continue;
         }
         std::u32string line;
@@ -327,7 +352,8 @@ std::vector<std::u32string> Label::breakLines(const std::u32string& text, float 
                 while (j < paragraph.size() && !isSpace(paragraph[j]) && !isCjkCodePoint(paragraph[j])) ++j;
             const std::u32string_view token(paragraph.data() + i, j - i);
             if (isSpace(paragraph[i])) {
-                if (!line.empty()) line += token;
+                if (!line.empty())
+                    line += token;
                 i = j;
                 continue;
             }
@@ -348,7 +374,8 @@ std::vector<std::u32string> Label::breakLines(const std::u32string& text, float 
             std::u32string piece;
             while (k < j) {
                 std::u32string next = piece + paragraph[k];
-                if (!piece.empty() && measureLine(next, size) > wrapWidth) break;
+                if (!piece.empty() && measureLine(next, size) > wrapWidth)
+                    break;
                 piece = std::move(next);
                 ++k;
             }
@@ -360,13 +387,15 @@ std::vector<std::u32string> Label::breakLines(const std::u32string& text, float 
             i = k;
         }
         lines.push_back(trimmedRight(line));
-        if (end == text.size()) break;
+        if (end == text.size())
+            break;
     }
     return lines;
 }
 
 void Label::layout() const {
-    if (!m_dirty) return;
+    if (!m_dirty)
+        return;
     m_dirty = false;
     m_lines.clear();
     auto* self = const_cast<Label*>(this);
@@ -375,7 +404,8 @@ void Label::layout() const {
     m_renderingFontSize = size;
     const bool scalable = m_type != LabelType::BmFont;
     if ((scalable && size <= 0.0f) || m_text.empty()) {
-        self->Node::setContentSize(Size(m_dimensionWidth, m_overflow == Overflow::ResizeHeight ? 0.0f : m_dimensionHeight));
+        self->Node::setContentSize(
+            Size(m_dimensionWidth, m_overflow == Overflow::ResizeHeight ? 0.0f : m_dimensionHeight));
         return;
     }
     std::u32string text = decodeUtf8(m_text);
@@ -412,9 +442,11 @@ void Label::layout() const {
                 ratio = std::min(ratio, m_dimensionWidth / natural.width);
             if (m_dimensionHeight > 0.0f && natural.height > m_dimensionHeight)
                 ratio = std::min(ratio, m_dimensionHeight / natural.height);
-            if (ratio >= 1.0f) break;
+            if (ratio >= 1.0f)
+                break;
             size *= std::max(0.5f, ratio * 0.98f);
-            const float wrapWidth = m_wrapEnabled ? (m_dimensionWidth > 0.0f ? m_dimensionWidth : m_maxLineWidth) : 0.0f;
+            const float wrapWidth =
+                m_wrapEnabled ? (m_dimensionWidth > 0.0f ? m_dimensionWidth : m_maxLineWidth) : 0.0f;
             broken = breakLines(text, size, wrapWidth > 0.0f ? std::max(1.0f, wrapWidth - 2.0f * outline) : 0.0f);
             natural = naturalSize(broken, size);
         }
@@ -449,11 +481,13 @@ void Label::layout() const {
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t /*flags*/) {
     layout();
-    if (m_lines.empty()) return;
+    if (m_lines.empty())
+        return;
     const Color3B& tint = getDisplayedColor();
     DrawCommand command;
     command.kind = DrawCommand::Kind::Text;
     command.node = this;
+    command.texture = m_pageTexture.get();
     command.transform = transform;
     command.rect = Rect(Vec2::ZERO, Node::getContentSize());
     command.color = Color4B(static_cast<std::uint8_t>(m_textColor.r * tint.r / 255),

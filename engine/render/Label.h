@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 
 #include <string>
@@ -133,6 +134,8 @@ public:
         float x = 0.0f;
         float baseline = 0.0f;
     };
+    /// A bitmap font's first page picture, or nullptr.
+    [[nodiscard]] Texture2D* getPageTexture() const { return m_pageTexture.get(); }
     /// The laid-out lines (layout runs first if needed).
     [[nodiscard]] const std::vector<Line>& getLines() const;
     /// The font size laid out with (smaller than the font's when Overflow::Shrink shrank it).
@@ -165,8 +168,9 @@ private:
     std::string m_systemFontName;
     float m_systemFontSize = 12.0f;
     std::string m_bmFontPath;
-    const FontFace* m_face = nullptr;       // process-lived
+    const FontFace* m_face = nullptr;          // process-lived
     const BitmapFont* m_bitmapFont = nullptr;  // process-lived
+    RefPtr<Texture2D> m_pageTexture;           // bitmap fonts: the first page, when its picture exists
 
     float m_dimensionWidth = 0.0f;
     float m_dimensionHeight = 0.0f;

@@ -36,7 +36,8 @@ bool LayerColor::init() {
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setIgnoreAnchorPointForPosition(true);
     setColor(Color3B(color.r, color.g, color.b));
@@ -77,7 +78,8 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, c
 bool LayerGradient::initWithColors(const Color4B& start, const Color4B& end, const Vec2& direction) {
     const Size size = Director::shared()->getVisibleSize();
     // The node colour stays white: it tints both ends, as setColor does on any node.
-    if (!initWithColor(Color4B(255, 255, 255, 255), size.width, size.height)) return false;
+    if (!initWithColor(Color4B(255, 255, 255, 255), size.width, size.height))
+        return false;
     m_startColor = Color3B(start.r, start.g, start.b);
     m_endColor = Color3B(end.r, end.g, end.b);
     m_startOpacity = start.a;

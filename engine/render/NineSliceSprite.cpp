@@ -36,15 +36,18 @@ NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& ca
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    return build(new NineSliceSprite(), [&](NineSliceSprite* n) { return n->init() && n->setSpriteFrame(frame, capInsets); });
+    return build(new NineSliceSprite(),
+                 [&](NineSliceSprite* n) { return n->init() && n->setSpriteFrame(frame, capInsets); });
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return build(new NineSliceSprite(), [&](NineSliceSprite* n) { return n->initWithSpriteFrameName(name, capInsets); });
+    return build(new NineSliceSprite(),
+                 [&](NineSliceSprite* n) { return n->initWithSpriteFrameName(name, capInsets); });
 }
 
 bool NineSliceSprite::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     return true;
 }
@@ -69,7 +72,8 @@ bool NineSliceSprite::setSpriteFrame(SpriteFrame* frame, const Rect& capInsets) 
     m_frame = frame;
     m_capInsets = capInsets;
     // The picture brings its size only to a node without one: replacing keeps the size callers set.
-    if (getContentSize() == Size::ZERO) setContentSize(frame->getOriginalSize());
+    if (getContentSize() == Size::ZERO)
+        setContentSize(frame->getOriginalSize());
     return true;
 }
 
@@ -97,7 +101,8 @@ Size NineSliceSprite::getOriginalSize() const {
 
 std::array<NineSliceSprite::Slice, 9> NineSliceSprite::computeSlices() const {
     std::array<Slice, 9> slices{};
-    if (!m_frame) return slices;
+    if (!m_frame)
+        return slices;
     const Rect& rect = m_frame->getRect();
     const float w = rect.size.width;
     const float h = rect.size.height;
@@ -143,10 +148,12 @@ std::array<NineSliceSprite::Slice, 9> NineSliceSprite::computeSlices() const {
 }
 
 void NineSliceSprite::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t /*flags*/) {
-    if (!m_frame) return;
+    if (!m_frame)
+        return;
     const Color4B color(getDisplayedColor(), getDisplayedOpacity());
     for (const Slice& slice : computeSlices()) {
-        if (slice.quad.size.width <= 0.0f || slice.quad.size.height <= 0.0f) continue;
+        if (slice.quad.size.width <= 0.0f || slice.quad.size.height <= 0.0f)
+            continue;
         DrawCommand command;
         command.kind = DrawCommand::Kind::Quad;
         command.node = this;

@@ -20,11 +20,13 @@ ParticleDescription ParticleDescription::fromPlist(const PlistValue& root, const
     if (root.find("emissionRate"))
         d.emissionRate = static_cast<float>(std::max(0.0, root.getDouble("emissionRate")));
     else
-        d.emissionRate = d.life > 0.0f ? static_cast<float>(d.maxParticles) / d.life : static_cast<float>(d.maxParticles);
+        d.emissionRate =
+            d.life > 0.0f ? static_cast<float>(d.maxParticles) / d.life : static_cast<float>(d.maxParticles);
     const std::string texture = root.getString("textureFileName");
     if (!texture.empty()) {
         std::string full = resource_files::fullPath(directory + texture);
-        if (full.empty()) full = resource_files::fullPath(texture);
+        if (full.empty())
+            full = resource_files::fullPath(texture);
         d.textureFile = full;
     }
     return d;
@@ -60,10 +62,12 @@ ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription&
 }
 
 bool ParticleSystem::initWithDescription(const ParticleDescription& description) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     m_description = description;
-    if (!description.textureFile.empty()) m_texture = TextureCache::shared()->addImage(description.textureFile);
+    if (!description.textureFile.empty())
+        m_texture = TextureCache::shared()->addImage(description.textureFile);
     m_lives.reserve(description.maxParticles);
     return true;
 }
@@ -95,7 +99,8 @@ float ParticleSystem::nextLife() {
 }
 
 void ParticleSystem::update(float dt) {
-    if (dt < 0.0f) dt = 0.0f;
+    if (dt < 0.0f)
+        dt = 0.0f;
     for (float& life : m_lives) life -= dt;
     m_lives.erase(std::remove_if(m_lives.begin(), m_lives.end(), [](float life) { return life <= 0.0f; }),
                   m_lives.end());
@@ -110,10 +115,12 @@ void ParticleSystem::update(float dt) {
             m_emitCounter += emitTime * m_description.emissionRate;
             while (m_emitCounter >= 1.0f) {
                 m_emitCounter -= 1.0f;
-                if (m_lives.size() < m_description.maxParticles) m_lives.push_back(nextLife());
+                if (m_lives.size() < m_description.maxParticles)
+                    m_lives.push_back(nextLife());
             }
         }
-        if (!endless && m_elapsed >= duration) stopSystem();
+        if (!endless && m_elapsed >= duration)
+            stopSystem();
     }
 
     if (isFinished() && m_autoRemoveOnFinish && getParent()) {
@@ -125,7 +132,8 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t /*flags*/) {
-    if (m_lives.empty()) return;
+    if (m_lives.empty())
+        return;
     DrawCommand command;
     command.kind = DrawCommand::Kind::Particles;
     command.node = this;

@@ -17,7 +17,8 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
-    if (!sprite || !Node::init()) return false;
+    if (!sprite || !Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setSprite(sprite);
     return true;
@@ -53,9 +54,8 @@ Rect ProgressTimer::getBarRect() const {
 }
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t /*flags*/) {
-    if (!m_sprite || !m_sprite->getTexture() || m_percentage <= 0.0f) return;
-    const Color3B& own = getDisplayedColor();
-    const Color3B& tint = m_sprite->getColor();
+    if (!m_sprite || !m_sprite->getTexture() || m_percentage <= 0.0f)
+        return;
     DrawCommand command;
     command.kind = DrawCommand::Kind::Quad;
     command.node = this;
@@ -69,15 +69,15 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform, s
         // The texture part matching the shown part (texture y runs down from the top).
         const float fx = size.width > 0.0f ? tex.size.width / size.width : 0.0f;
         const float fy = size.height > 0.0f ? tex.size.height / size.height : 0.0f;
-        command.textureRect = Rect(tex.origin.x + command.rect.origin.x * fx,
-                                   tex.origin.y + (size.height - command.rect.getMaxY()) * fy,
-                                   command.rect.size.width * fx, command.rect.size.height * fy);
+        command.textureRect =
+            Rect(tex.origin.x + command.rect.origin.x * fx, tex.origin.y + (size.height - command.rect.getMaxY()) * fy,
+                 command.rect.size.width * fx, command.rect.size.height * fy);
     } else {
         command.rect = Rect(Vec2::ZERO, getContentSize());  // the renderer sweeps by the percentage
     }
-    command.color = Color4B(static_cast<std::uint8_t>(own.r * tint.r / 255), static_cast<std::uint8_t>(own.g * tint.g / 255),
-                            static_cast<std::uint8_t>(own.b * tint.b / 255),
-                            static_cast<std::uint8_t>(getDisplayedOpacity() * m_sprite->getOpacity() / 255));
+    // The sprite is not a child, so nothing cascades into it: it shows its own colour and opacity, and
+    // whoever fades the timer passes the opacity on to the sprite.
+    command.color = Color4B(m_sprite->getDisplayedColor(), m_sprite->getDisplayedOpacity());
     command.globalZOrder = getGlobalZOrder();
     renderer.addCommand(command);
 }
@@ -108,7 +108,8 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(m_target)) timer->setPercentage(m_from + (m_to - m_from) * t);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(m_target))
+        timer->setPercentage(m_from + (m_to - m_from) * t);
 }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
@@ -129,7 +130,8 @@ ProgressFromTo* ProgressFromTo::reverse() const {
 }
 
 void ProgressFromTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(m_target)) timer->setPercentage(m_from + (m_to - m_from) * t);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(m_target))
+        timer->setPercentage(m_from + (m_to - m_from) * t);
 }
 
 }  // namespace engine

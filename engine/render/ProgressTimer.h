@@ -7,7 +7,8 @@
 namespace engine {
 
 /// Shows part of a sprite by a percentage: a radial sweep (the default) or a bar growing from the
-/// midpoint along the change rate. The sprite is held outside the child list.
+/// midpoint along the change rate. The sprite is held outside the child list and draws in its own colour
+/// and opacity: a fade of the timer reaches it only when passed on (subclasses do that).
 class ProgressTimer : public Node {
 public:
     enum class Type { Radial, Bar };

@@ -24,7 +24,8 @@ struct PlistBuilder : SAXDelegator {
 
     void attach(PlistValue&& value) {
         if (stack.empty()) {
-            if (!root) root = std::move(value);
+            if (!root)
+                root = std::move(value);
             return;
         }
         Open& top = stack.back();
@@ -54,7 +55,8 @@ struct PlistBuilder : SAXDelegator {
 
     void end(const std::string& name) {
         if (name == "dict" || name == "array") {
-            if (stack.empty()) return;
+            if (stack.empty())
+                return;
             PlistValue value = std::move(stack.back().value);
             stack.pop_back();
             attach(std::move(value));
@@ -91,7 +93,8 @@ struct PlistBuilder : SAXDelegator {
 }  // namespace
 
 const PlistValue* PlistValue::find(const std::string& key) const {
-    if (type != Type::Dict) return nullptr;
+    if (type != Type::Dict)
+        return nullptr;
     auto it = dict.find(key);
     return it == dict.end() ? nullptr : &it->second;
 }
@@ -114,14 +117,18 @@ double PlistValue::asDouble(double fallback) const {
 }
 
 bool PlistValue::asBool(bool fallback) const {
-    if (type == Type::Bool) return boolean;
-    if (type == Type::Integer || type == Type::Real) return number != 0.0;
-    if (type == Type::String) return text == "true" || text == "1";
+    if (type == Type::Bool)
+        return boolean;
+    if (type == Type::Integer || type == Type::Real)
+        return number != 0.0;
+    if (type == Type::String)
+        return text == "true" || text == "1";
     return fallback;
 }
 
 std::string PlistValue::asString() const {
-    if (type == Type::Bool) return boolean ? "true" : "false";
+    if (type == Type::Bool)
+        return boolean ? "true" : "false";
     return text;
 }
 

@@ -14,29 +14,29 @@ class Texture2D;
 ///
 /// Quad: `rect` (node space) filled with `texture`'s `textureRect` (points, y down from the top of the
 /// texture), or with `color` when there is no texture. GradientQuad: `rect` from `color` to `endColor`
-/// along `direction`. Text, Shapes and Particles: the node (a label, a draw node, a particle system)
-/// is asked for its glyphs, primitives or particles
-/// when drawn. ClipBegin / ClipEnd bracket the commands a clipping node clips; ClipBegin
-/// carries the stencil's world bounds in `clipRegion`; the stencil's own commands follow it, marked
-/// `stencil` (they shape the clip and are not drawn as pictures).
+/// along `direction`. Text, Shapes and Particles: the renderer asks the node (a label or rich text, a
+/// draw node, a particle system) for its lines, primitives or particles within the same step.
+/// ClipBegin / ClipEnd bracket the commands a clipping node clips; ClipBegin carries the stencil's
+/// world bounds in `clipRegion`, and the stencil's own commands follow it, marked `stencil` (they
+/// shape the clip and are not drawn as pictures).
 struct DrawCommand {
     enum class Kind : std::uint8_t { Quad, GradientQuad, Text, Shapes, Particles, ClipBegin, ClipEnd };
     Kind kind = Kind::Quad;
     bool flippedX = false;
     bool flippedY = false;
-    bool rotatedTexture = false;  // the texture rectangle holds the picture turned by 90 degrees
-    bool inverted = false;        // ClipBegin: draw outside the stencil
-    bool stencil = false;         // part of a clipping node's stencil
-    const Node* node = nullptr;   // weak: valid only during the step that recorded it
+    bool rotatedTexture = false;         // the texture rectangle holds the picture turned by 90 degrees
+    bool inverted = false;               // ClipBegin: draw outside the stencil
+    bool stencil = false;                // part of a clipping node's stencil
+    const Node* node = nullptr;          // weak: valid only during the step that recorded it
     const Texture2D* texture = nullptr;  // weak, as node
     AffineTransform transform;           // node to world
     Rect rect;                           // in node space
     Rect textureRect;
-    Rect clipRegion;                     // ClipBegin, world space
-    Color4B color;                       // displayed colour and opacity
+    Rect clipRegion;  // ClipBegin, world space
+    Color4B color;    // displayed colour and opacity
     Color4B endColor;
     Vec2 direction;
-    float alphaThreshold = 1.0f;         // ClipBegin
+    float alphaThreshold = 1.0f;  // ClipBegin
     float globalZOrder = 0.0f;
 };
 

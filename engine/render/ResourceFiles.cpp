@@ -5,16 +5,19 @@
 namespace engine::resource_files {
 
 std::string fullPath(const std::string& name) {
-    if (name.empty()) return {};
+    if (name.empty())
+        return {};
     FileUtils* files = FileUtils::shared();
     std::string full = files->fullPathForFilename(name);
-    if (full.empty() || !files->isFileExist(full)) return {};
+    if (full.empty() || !files->isFileExist(full))
+        return {};
     return full;
 }
 
 bool readBytes(const std::string& fullPath, std::vector<unsigned char>& out) {
     out.clear();
-    if (fullPath.empty() || !FileUtils::shared()->isFileExist(fullPath)) return false;
+    if (fullPath.empty() || !FileUtils::shared()->isFileExist(fullPath))
+        return false;
     Data data = FileUtils::shared()->getDataFromFile(fullPath);
     out = data.bytes();
     return true;
@@ -22,7 +25,8 @@ bool readBytes(const std::string& fullPath, std::vector<unsigned char>& out) {
 
 bool readText(const std::string& fullPath, std::string& out) {
     out.clear();
-    if (fullPath.empty() || !FileUtils::shared()->isFileExist(fullPath)) return false;
+    if (fullPath.empty() || !FileUtils::shared()->isFileExist(fullPath))
+        return false;
     out = FileUtils::shared()->getStringFromFile(fullPath);
     return true;
 }

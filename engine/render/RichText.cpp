@@ -29,7 +29,8 @@ Color4B parseColor(const std::string& text, const Color4B& fallback) {
 }
 
 float parseNumber(const std::string& text, float fallback) {
-    if (text.empty()) return fallback;
+    if (text.empty())
+        return fallback;
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
     return end != text.c_str() ? value : fallback;
@@ -67,15 +68,20 @@ struct MarkupReader {
         RichText::Run style = styles.back();
         auto attribute = [&](const char* key) -> const char* {
             for (const char** a = attributes; a && a[0]; a += 2)
-                if (std::string(a[0]) == key) return a[1];
+                if (std::string(a[0]) == key)
+                    return a[1];
             return nullptr;
         };
         if (name == "font") {
-            if (const char* face = attribute("face")) style.fontFace = face;
-            if (const char* size = attribute("size")) style.fontSize = parseNumber(size, style.fontSize);
-            if (const char* color = attribute("color")) style.color = parseColor(color, style.color);
+            if (const char* face = attribute("face"))
+                style.fontFace = face;
+            if (const char* size = attribute("size"))
+                style.fontSize = parseNumber(size, style.fontSize);
+            if (const char* color = attribute("color"))
+                style.color = parseColor(color, style.color);
         } else if (name == "outline") {
-            if (const char* color = attribute("color")) style.outlineColor = parseColor(color, style.outlineColor);
+            if (const char* color = attribute("color"))
+                style.outlineColor = parseColor(color, style.outlineColor);
             const char* size = attribute("size");
             style.outlineSize = std::max(1, static_cast<int>(parseNumber(size ? size : "", 1)));
         } else if (name == "u") {
@@ -95,7 +101,8 @@ struct MarkupReader {
     }
 
     void close() {
-        if (styles.size() > 1) styles.pop_back();
+        if (styles.size() > 1)
+            styles.pop_back();
     }
 
     void text(const char* chars, int length) {
@@ -139,7 +146,8 @@ RichText* RichText::createWithXML(const std::string& markup, const Defaults& def
 }
 
 bool RichText::initWithXML(const std::string& markup, const Defaults& defaults) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     // Expat directly rather than the layout parser: white space between two tags is text here.
     const std::string document = "<richtext>" + markup + "</richtext>";
@@ -150,7 +158,8 @@ bool RichText::initWithXML(const std::string& markup, const Defaults& defaults) 
         XML_SetUserData(parser.get(), &reader);
         XML_SetElementHandler(parser.get(), &onStart, &onEnd);
         XML_SetCharacterDataHandler(parser.get(), &onText);
-        parsed = XML_Parse(parser.get(), document.data(), static_cast<int>(document.size()), XML_TRUE) != XML_STATUS_ERROR;
+        parsed =
+            XML_Parse(parser.get(), document.data(), static_cast<int>(document.size()), XML_TRUE) != XML_STATUS_ERROR;
         if (!parsed)
             log("[RichText] markup is not well formed (%s); shown as plain text",
                 XML_ErrorString(XML_GetErrorCode(parser.get())));
@@ -213,7 +222,8 @@ const FontFace* RichText::faceOf(const Run& run) const {
 }
 
 void RichText::layout() const {
-    if (!m_dirty) return;
+    if (!m_dirty)
+        return;
     m_dirty = false;
     m_lines.clear();
     const float wrap = !m_ignoreContentAdaptWithSize && m_requestedSize.width > 0.0f ? m_requestedSize.width : 0.0f;
@@ -237,7 +247,8 @@ void RichText::layout() const {
         while (!line.pieces.empty()) {
             Piece& last = line.pieces.back();
             while (!last.text.empty() && isSpace(last.text.back())) last.text.pop_back();
-            if (!last.text.empty()) break;
+            if (!last.text.empty())
+                break;
             line.pieces.pop_back();
         }
         line.width = 0.0f;
@@ -252,7 +263,8 @@ void RichText::layout() const {
         wrappedStart = byWrap;
     };
     auto append = [&](std::size_t run, std::u32string_view token, float width) {
-        if (line.pieces.empty() || line.pieces.back().run != run) line.pieces.push_back(Piece{run, {}, 0.0f, 0.0f});
+        if (line.pieces.empty() || line.pieces.back().run != run)
+            line.pieces.push_back(Piece{run, {}, 0.0f, 0.0f});
         line.pieces.back().text += token;
         line.width += width;
         wrappedStart = false;
@@ -276,7 +288,8 @@ void RichText::layout() const {
             const std::u32string_view token(text.data() + i, j - i);
             const float width = measure(r, token);
             if (isSpace(c)) {
-                if (!(wrappedStart && line.pieces.empty())) append(r, token, width);
+                if (!(wrappedStart && line.pieces.empty()))
+                    append(r, token, width);
                 i = j;
                 continue;
             }
@@ -288,9 +301,11 @@ void RichText::layout() const {
                 // A word wider than the whole line: as many characters as fit, at least one.
                 std::size_t k = i + 1;
                 while (k < j && measure(r, std::u32string_view(text.data() + i, k + 1 - i)) <= wrap) ++k;
-                append(r, std::u32string_view(text.data() + i, k - i), measure(r, std::u32string_view(text.data() + i, k - i)));
+                append(r, std::u32string_view(text.data() + i, k - i),
+                       measure(r, std::u32string_view(text.data() + i, k - i)));
                 i = k;
-                if (i < j) finishLine(r, true);
+                if (i < j)
+                    finishLine(r, true);
                 continue;
             }
             append(r, token, width);
@@ -298,7 +313,8 @@ void RichText::layout() const {
         }
     }
     if (!line.pieces.empty() || m_lines.empty()) {
-        if (!m_runs.empty()) finishLine(lastRun, false);
+        if (!m_runs.empty())
+            finishLine(lastRun, false);
     }
 
     float widest = 0.0f;
@@ -315,7 +331,7 @@ void RichText::layout() const {
         l.top = top;
         top -= l.height + m_verticalSpace;
         const float room = width - l.width;
-        float x = m_alignment == HorizontalAlignment::Left ? 0.0f
+        float x = m_alignment == HorizontalAlignment::Left     ? 0.0f
                   : m_alignment == HorizontalAlignment::Center ? room * 0.5f
                                                                : room;
         for (Piece& piece : l.pieces) {
@@ -332,7 +348,8 @@ void RichText::visit(Renderer& renderer, const AffineTransform& parentTransform,
 }
 
 void RichText::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t /*flags*/) {
-    if (m_lines.empty()) return;
+    if (m_lines.empty())
+        return;
     DrawCommand command;
     command.kind = DrawCommand::Kind::Text;
     command.node = this;

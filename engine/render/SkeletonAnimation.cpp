@@ -38,16 +38,19 @@ std::string stringOf(const Json& object, const char* key) {
 void readSkins(const Json& skins, SkeletonData& data) {
     auto readSlots = [&](const std::string& skinName, const Json& slots) {
         auto& skin = data.skins[skinName];
-        if (!slots.is_object()) return;
+        if (!slots.is_object())
+            return;
         for (auto slot = slots.begin(); slot != slots.end(); ++slot) {
             auto& names = skin[slot.key()];
-            if (!slot.value().is_object()) continue;
+            if (!slot.value().is_object())
+                continue;
             for (auto att = slot.value().begin(); att != slot.value().end(); ++att) names.push_back(att.key());
         }
     };
     if (skins.is_array()) {
         for (const Json& skin : skins) {
-            if (!skin.is_object()) continue;
+            if (!skin.is_object())
+                continue;
             auto attachments = skin.find("attachments");
             readSlots(stringOf(skin, "name"), attachments != skin.end() ? *attachments : Json::object());
         }
@@ -58,15 +61,18 @@ void readSkins(const Json& skins, SkeletonData& data) {
 
 bool readSkeletonJson(const std::string& text, SkeletonData& data) {
     const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return false;
+    if (root.is_discarded() || !root.is_object())
+        return false;
     if (auto bones = root.find("bones"); bones != root.end() && bones->is_array())
         for (const Json& bone : *bones)
-            if (bone.is_object()) data.bones.push_back(stringOf(bone, "name"));
+            if (bone.is_object())
+                data.bones.push_back(stringOf(bone, "name"));
     if (auto slots = root.find("slots"); slots != root.end() && slots->is_array())
         for (const Json& slot : *slots)
             if (slot.is_object())
                 data.slots.push_back({stringOf(slot, "name"), stringOf(slot, "bone"), stringOf(slot, "attachment")});
-    if (auto skins = root.find("skins"); skins != root.end()) readSkins(*skins, data);
+    if (auto skins = root.find("skins"); skins != root.end())
+        readSkins(*skins, data);
 
     std::map<std::string, SkeletonData::EventKey> eventDefaults;
     if (auto events = root.find("events"); events != root.end() && events->is_object()) {
@@ -90,7 +96,8 @@ bool readSkeletonJson(const std::string& text, SkeletonData& data) {
             if (a.value().is_object()) {
                 if (auto events = a.value().find("events"); events != a.value().end() && events->is_array()) {
                     for (const Json& e : *events) {
-                        if (!e.is_object()) continue;
+                        if (!e.is_object())
+                            continue;
                         SkeletonData::EventKey key = eventDefaults[stringOf(e, "name")];
                         key.name = stringOf(e, "name");
                         key.time = e.value("time", 0.0f);
@@ -116,7 +123,8 @@ std::vector<std::string> readAtlasPages(const std::string& text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
@@ -127,7 +135,8 @@ std::vector<std::string> readAtlasPages(const std::string& text) {
             pages.push_back(line.substr(first));
             expectPage = false;
         }
-        if (end == text.size()) break;
+        if (end == text.size())
+            break;
     }
     return pages;
 }
@@ -139,8 +148,8 @@ const SkeletonData::Animation* SkeletonData::findAnimation(const std::string& na
     return it == animations.end() ? nullptr : &it->second;
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skeletonFile,
-                                                         const std::string& atlasFile, float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile,
+                                                         float scale) {
     auto* node = new SkeletonAnimation();
     if (!node->initWithJsonFile(skeletonFile, atlasFile, scale)) {
         delete node;
@@ -151,13 +160,25 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skel
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& skeletonFile,
-                                                           const std::string& /*atlasFile*/, float /*scale*/) {
+                                                           const std::string& atlasFile, float scale) {
+    auto* node = new SkeletonAnimation();
+    if (!node->initWithBinaryFile(skeletonFile, atlasFile, scale)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool SkeletonAnimation::initWithBinaryFile(const std::string& skeletonFile, const std::string& /*atlasFile*/,
+                                           float /*scale*/) {
     log("[Skeleton] binary skeletons are not supported: %s", skeletonFile.c_str());
-    return nullptr;
+    return false;
 }
 
 bool SkeletonAnimation::initWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     const std::string jsonPath = resource_files::fullPath(skeletonFile);
     const std::string atlasPath = resource_files::fullPath(atlasFile);
     if (jsonPath.empty() || atlasPath.empty()) {
@@ -187,7 +208,8 @@ bool SkeletonAnimation::initWithJsonFile(const std::string& skeletonFile, const 
     m_data = it->second;
     m_scale = scale;
     for (const auto& slot : m_data->slots) m_slotAttachments[slot.name] = slot.setupAttachment;
-    if (m_data->skins.count("default")) m_skin = "default";
+    if (m_data->skins.count("default"))
+        m_skin = "default";
     // The atlas pages are textures like any other; headless nothing draws them, but callers release them.
     for (const std::string& page : m_data->atlasPages)
         if (resource_files::fullPath(page).empty() || !TextureCache::shared()->addImage(page))
@@ -239,16 +261,19 @@ bool SkeletonAnimation::setSkin(const std::string& skinName) {
 
 bool SkeletonAnimation::setAttachment(const std::string& slotName, const std::string& attachmentName) {
     auto slot = m_slotAttachments.find(slotName);
-    if (slot == m_slotAttachments.end()) return false;
+    if (slot == m_slotAttachments.end())
+        return false;
     if (attachmentName.empty()) {
         slot->second.clear();
         return true;
     }
     for (const std::string& skinName : {m_skin, std::string("default")}) {
         auto skin = m_data->skins.find(skinName);
-        if (skin == m_data->skins.end()) continue;
+        if (skin == m_data->skins.end())
+            continue;
         auto names = skin->second.find(slotName);
-        if (names == skin->second.end()) continue;
+        if (names == skin->second.end())
+            continue;
         if (std::find(names->second.begin(), names->second.end(), attachmentName) != names->second.end()) {
             slot->second = attachmentName;
             return true;
@@ -263,7 +288,8 @@ std::string SkeletonAnimation::getAttachment(const std::string& slotName) const 
 }
 
 void SkeletonAnimation::update(float dt) {
-    if (dt <= 0.0f || m_timeScale <= 0.0f) return;
+    if (dt <= 0.0f || m_timeScale <= 0.0f)
+        return;
     RefPtr<SkeletonAnimation> keep(this);  // a listener may remove us
     std::vector<int> indices;
     for (const auto& [index, entry] : m_tracks) indices.push_back(index);
@@ -272,7 +298,8 @@ void SkeletonAnimation::update(float dt) {
 
 void SkeletonAnimation::advanceTrack(int trackIndex, float dt) {
     RefPtr<TrackEntry> entry = getCurrent(trackIndex);
-    if (!entry) return;
+    if (!entry)
+        return;
     const SkeletonData::Animation& animation = *entry->m_animation;
     const double duration = animation.duration;
     const double before = entry->m_trackTime;
@@ -282,28 +309,33 @@ void SkeletonAnimation::advanceTrack(int trackIndex, float dt) {
 
     // Events keyed in one pass between `from` and `to` (the start included for a fresh pass).
     auto fireEvents = [&](double from, double to, double loopStart, bool includeFrom) {
-        if (!m_eventListener) return;
+        if (!m_eventListener)
+            return;
         for (const auto& key : animation.events) {
             const double at = loopStart + key.time;
             if ((at > from || (includeFrom && at >= from)) && at <= to) {
-                if (!stillCurrent()) return;
+                if (!stillCurrent())
+                    return;
                 m_eventListener(entry.get(), Event{key.name, key.time, key.intValue, key.floatValue, key.stringValue});
             }
         }
     };
 
     if (!entry->m_loop) {
-        if (entry->m_completedLoops > 0) return;  // it holds its last pose until replaced
+        if (entry->m_completedLoops > 0)
+            return;  // it holds its last pose until replaced
         fireEvents(before, std::min(after, duration), 0.0, before == 0.0);
         if (after >= duration && stillCurrent()) {
             entry->m_completedLoops = 1;
-            if (m_completeListener) m_completeListener(entry.get());
+            if (m_completeListener)
+                m_completeListener(entry.get());
         }
         return;
     }
     if (duration <= 0.0) {
         entry->m_completedLoops += 1;
-        if (m_completeListener) m_completeListener(entry.get());
+        if (m_completeListener)
+            m_completeListener(entry.get());
         return;
     }
     // Every loop end passed in this step completes once, in order, with the events between.
@@ -313,9 +345,11 @@ void SkeletonAnimation::advanceTrack(int trackIndex, float dt) {
     while (stillCurrent()) {
         const double loopEnd = loopStart + duration;
         fireEvents(from, std::min(after, loopEnd), loopStart, includeFrom);
-        if (after < loopEnd || !stillCurrent()) break;
+        if (after < loopEnd || !stillCurrent())
+            break;
         entry->m_completedLoops += 1;
-        if (m_completeListener) m_completeListener(entry.get());
+        if (m_completeListener)
+            m_completeListener(entry.get());
         from = loopEnd;
         loopStart = loopEnd;
         includeFrom = true;

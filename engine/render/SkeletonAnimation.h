@@ -121,6 +121,8 @@ public:
 protected:
     SkeletonAnimation() = default;
     virtual bool initWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile, float scale);
+    /// Always false, with a log line: the binary format is not supported.
+    virtual bool initWithBinaryFile(const std::string& skeletonFile, const std::string& atlasFile, float scale);
 
 private:
     void advanceTrack(int trackIndex, float dt);

@@ -69,7 +69,8 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setTextureInternal(texture);
     m_unflippedOffset = Vec2::ZERO;
@@ -100,7 +101,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
         log("[Sprite] null sprite frame");
         return false;
     }
-    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated()))
+        return false;
     setSpriteFrame(frame);
     return true;
 }
@@ -123,7 +125,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
-    if (!m_texture) return nullptr;
+    if (!m_texture)
+        return nullptr;
     return SpriteFrame::createWithTexture(m_texture.get(), m_rect, m_rectRotated, m_unflippedOffset, m_untrimmedSize);
 }
 
@@ -166,20 +169,18 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     Node::setContentSize(untrimmedSize);
 }
 
-void Sprite::setContentSize(const Size& size) {
-    Node::setContentSize(size);
-}
-
 Rect Sprite::getQuadRect() const {
     const Size& content = getContentSize();
     const float sx = m_untrimmedSize.width > 0.0f ? content.width / m_untrimmedSize.width : 1.0f;
     const float sy = m_untrimmedSize.height > 0.0f ? content.height / m_untrimmedSize.height : 1.0f;
-    if (m_untrimmedSize.width <= 0.0f || m_untrimmedSize.height <= 0.0f) return Rect(Vec2::ZERO, content);
+    if (m_untrimmedSize.width <= 0.0f || m_untrimmedSize.height <= 0.0f)
+        return Rect(Vec2::ZERO, content);
     return Rect(m_offsetPosition.x * sx, m_offsetPosition.y * sy, m_rect.size.width * sx, m_rect.size.height * sy);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t /*flags*/) {
-    if (!m_texture) return;
+    if (!m_texture)
+        return;
     DrawCommand command;
     command.kind = DrawCommand::Kind::Quad;
     command.node = this;

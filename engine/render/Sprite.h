@@ -51,7 +51,6 @@ public:
     [[nodiscard]] bool isFlippedX() const { return m_flippedX; }
     [[nodiscard]] bool isFlippedY() const { return m_flippedY; }
 
-    void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
     /// The quad in node space: the trimmed picture placed in the (possibly stretched) content box.

@@ -26,7 +26,8 @@ SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, std::siz
 }
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, std::size_t capacity) {
-    if (!texture || !Node::init()) return false;
+    if (!texture || !Node::init())
+        return false;
     m_texture = texture;
     m_capacity = capacity;
     return true;

@@ -8,7 +8,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                             const Size& originalSize) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     auto* frame = new SpriteFrame();
     frame->m_texture = texture;
     frame->m_rect = rect;

@@ -47,11 +47,6 @@ Size sizeFrom(const std::string& text) {
     return n.size() >= 2 ? Size(n[0], n[1]) : Size::ZERO;
 }
 
-std::string sheetKeyOf(const std::string& plist) {
-    std::string full = resource_files::fullPath(plist);
-    return full.empty() ? plist : full;
-}
-
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::shared() {
@@ -67,6 +62,13 @@ void SpriteFrameCache::resetForTest() {
     shared()->removeSpriteFrames();
 }
 
+std::string SpriteFrameCache::sheetKeyOf(const std::string& plist) const {
+    auto known = m_sheetKeyByName.find(plist);
+    if (known != m_sheetKeyByName.end()) return known->second;
+    std::string full = resource_files::fullPath(plist);
+    return full.empty() ? plist : full;
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return addSpriteFramesWithFile(plist, std::string());
 }
@@ -77,7 +79,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         log("[SpriteFrameCache] sheet not found: %s", plist.c_str());
         return false;
     }
-    if (m_framesOfSheet.count(full)) return true;
+    if (m_framesOfSheet.count(full))
+        return true;
     auto root = readPropertyListFile(full);
     if (!root || !root->isDict()) {
         log("[SpriteFrameCache] sheet does not parse: %s", plist.c_str());
@@ -87,8 +90,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     if (texturePath.empty()) {
         if (const PlistValue* metadata = root->find("metadata")) {
             std::string name = metadata->getString("textureFileName");
-            if (name.empty()) name = metadata->getString("realTextureFileName");
-            if (!name.empty()) texturePath = resource_files::directoryOf(plist) + name;
+            if (name.empty())
+                name = metadata->getString("realTextureFileName");
+            if (!name.empty())
+                texturePath = resource_files::directoryOf(plist) + name;
         }
     }
     if (texturePath.empty()) {
@@ -100,7 +105,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         log("[SpriteFrameCache] texture of sheet %s not loaded: %s", plist.c_str(), texturePath.c_str());
         return false;
     }
-    return addFramesFromDictionary(*root, texture, full);
+    if (!addFramesFromDictionary(*root, texture, full)) return false;
+    m_sheetKeyByName[plist] = full;
+    return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistText, Texture2D* texture,
@@ -110,8 +117,12 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistTe
         return false;
     }
     auto root = parsePropertyList(plistText, plistName.empty() ? "(sheet text)" : plistName);
-    if (!root || !root->isDict()) return false;
-    return addFramesFromDictionary(*root, texture, plistName.empty() ? std::string() : sheetKeyOf(plistName));
+    if (!root || !root->isDict())
+        return false;
+    const std::string key = plistName.empty() ? std::string() : sheetKeyOf(plistName);
+    if (!addFramesFromDictionary(*root, texture, key)) return false;
+    if (!key.empty()) m_sheetKeyByName[plistName] = key;
+    return true;
 }
 
 bool SpriteFrameCache::addFramesFromDictionary(const PlistValue& root, Texture2D* texture,
@@ -122,10 +133,12 @@ bool SpriteFrameCache::addFramesFromDictionary(const PlistValue& root, Texture2D
         return false;
     }
     int format = 0;
-    if (const PlistValue* metadata = root.find("metadata")) format = static_cast<int>(metadata->getDouble("format"));
+    if (const PlistValue* metadata = root.find("metadata"))
+        format = static_cast<int>(metadata->getDouble("format"));
     std::vector<std::string> names;
     for (const auto& [name, entry] : frames->dict) {
-        if (!entry.isDict()) continue;
+        if (!entry.isDict())
+            continue;
         Rect rect;
         Vec2 offset;
         Size original;
@@ -146,7 +159,8 @@ bool SpriteFrameCache::addFramesFromDictionary(const PlistValue& root, Texture2D
             original = sizeFrom(entry.getString("sourceSize"));
             rotated = entry.getBool("rotated");
         }
-        if (original.width <= 0.0f || original.height <= 0.0f) original = rect.size;
+        if (original.width <= 0.0f || original.height <= 0.0f)
+            original = rect.size;
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
         m_frames.insert(name, frame);
         names.push_back(name);
@@ -181,16 +195,21 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = m_framesOfSheet.find(sheetKeyOf(plist));
-    if (it == m_framesOfSheet.end()) return;
+    if (it == m_framesOfSheet.end())
+        return;
     for (const std::string& name : it->second) {
         m_frames.erase(name);
     }
+    const std::string key = it->first;
     m_framesOfSheet.erase(it);
+    for (auto name = m_sheetKeyByName.begin(); name != m_sheetKeyByName.end();)
+        name = name->second == key ? m_sheetKeyByName.erase(name) : std::next(name);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     m_frames.clear();
     m_framesOfSheet.clear();
+    m_sheetKeyByName.clear();
 }
 
 }  // namespace engine

@@ -51,7 +51,11 @@ private:
     bool addFramesFromDictionary(const PlistValue& root, Texture2D* texture, const std::string& sheetKey);
 
     RefMap<SpriteFrame> m_frames;
+    [[nodiscard]] std::string sheetKeyOf(const std::string& plist) const;
+
     std::map<std::string, std::vector<std::string>> m_framesOfSheet;  // sheet key -> frame names
+    // The name a sheet was loaded by -> its key, so it can be removed after its file has gone.
+    std::map<std::string, std::string> m_sheetKeyByName;
 };
 
 }  // namespace engine

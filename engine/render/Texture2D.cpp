@@ -33,7 +33,8 @@ Texture2D* Texture2D::createWithSize(const Size& size) {
 }
 
 bool Texture2D::initWithImage(const Image* image) {
-    if (!image || !image->hasPixels()) return false;
+    if (!image || !image->hasPixels())
+        return false;
     m_pixelsWide = image->getWidth();
     m_pixelsHigh = image->getHeight();
     m_pixelFormat = image->getPixelFormat();
@@ -42,7 +43,8 @@ bool Texture2D::initWithImage(const Image* image) {
 }
 
 bool Texture2D::initWithSize(const Size& size) {
-    if (!(size.width >= 0.0f) || !(size.height >= 0.0f)) return false;
+    if (!(size.width >= 0.0f) || !(size.height >= 0.0f))
+        return false;
     m_pixelsWide = static_cast<int>(std::lround(size.width));
     m_pixelsHigh = static_cast<int>(std::lround(size.height));
     m_pixelFormat = PixelFormat::RGBA8888;

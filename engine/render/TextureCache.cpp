@@ -34,11 +34,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     const std::string full = resource_files::fullPath(path);
     if (full.empty()) {
-        if (Texture2D* cached = m_textures.at(path)) return cached;
+        if (Texture2D* cached = m_textures.at(path))
+            return cached;
         log("[TextureCache] picture not found: %s", path.c_str());
         return nullptr;
     }
-    if (Texture2D* cached = m_textures.at(full)) return cached;
+    if (Texture2D* cached = m_textures.at(full))
+        return cached;
     Image image;
     if (!image.initWithImageFile(full)) {
         log("[TextureCache] picture does not load: %s", path.c_str());
@@ -48,9 +50,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
-    if (Texture2D* cached = getTextureForKey(key)) return cached;
+    if (Texture2D* cached = getTextureForKey(key))
+        return cached;
     Texture2D* texture = insertNew(image, keyFor(key));
-    if (!texture) log("[TextureCache] image without pixels for key: %s", key.c_str());
+    if (!texture)
+        log("[TextureCache] image without pixels for key: %s", key.c_str());
     return texture;
 }
 
@@ -74,16 +78,19 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
-    if (Texture2D* texture = m_textures.at(key)) return texture;
+    if (Texture2D* texture = m_textures.at(key))
+        return texture;
     const std::string full = resource_files::fullPath(key);
     return full.empty() ? nullptr : m_textures.at(full);
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
-    if (!texture) return;
+    if (!texture)
+        return;
     std::vector<std::string> keys;
     for (const auto& [key, value] : m_textures)
-        if (value == texture) keys.push_back(key);
+        if (value == texture)
+            keys.push_back(key);
     for (const auto& key : keys) m_textures.erase(key);
 }
 
@@ -93,7 +100,8 @@ void TextureCache::removeTextureForKey(const std::string& key) {
         return;
     }
     const std::string full = resource_files::fullPath(key);
-    if (!full.empty()) m_textures.erase(full);
+    if (!full.empty())
+        m_textures.erase(full);
 }
 
 void TextureCache::removeAllTextures() {
@@ -103,7 +111,8 @@ void TextureCache::removeAllTextures() {
 void TextureCache::removeUnusedTextures() {
     std::vector<std::string> keys;
     for (const auto& [key, value] : m_textures)
-        if (value && value->getReferenceCount() == 1) keys.push_back(key);
+        if (value && value->getReferenceCount() == 1)
+            keys.push_back(key);
     for (const auto& key : keys) m_textures.erase(key);
 }
 

@@ -13,6 +13,13 @@ GLView* GLView::create(const std::string& name, const Size& frameSize) {
     return view;
 }
 
+Size GLView::designSizeForFrame(const Size& frameSize) {
+    if (frameSize.width <= 0.0f || frameSize.height <= 0.0f) return Size(750.0f, 1334.0f);
+    const float ratio = frameSize.width / frameSize.height;
+    if (ratio < 0.5622189f) return Size(750.0f, 750.0f / ratio);
+    return Size(1334.0f * ratio, 1334.0f);
+}
+
 void GLView::setFrameSize(float width, float height) {
     m_frameSize = Size(width, height);
     if (m_designSize == Size::ZERO) m_designSize = m_frameSize;

@@ -16,6 +16,10 @@ public:
     /// Returns an autoreleased view with the given frame size in pixels.
     static GLView* create(const std::string& name, const Size& frameSize = Size(750, 1334));
 
+    /// The game's design size for a frame: with r = width / height, a ratio below 750/1334 gives
+    /// 750 x 750/r, any other 1334*r x 1334, so the 750 x 1334 area always fits whole.
+    static Size designSizeForFrame(const Size& frameSize);
+
     [[nodiscard]] const std::string& getViewName() const { return m_name; }
     void setFrameSize(float width, float height);
     [[nodiscard]] const Size& getFrameSize() const { return m_frameSize; }

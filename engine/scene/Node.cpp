@@ -397,16 +397,17 @@ std::size_t Node::getNumberOfRunningActions() const {
 // ---------------------------------------------------------------- timers
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    getScheduler()->schedule(std::move(callback), this, 0.0f, 0, delay, !m_running, key);
+    getScheduler()->schedule(std::move(callback), this, 0.0f, 0, delay, !m_running, key, this);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    getScheduler()->schedule(std::move(callback), this, interval, Scheduler::kRepeatForever, 0.0f, !m_running, key);
+    getScheduler()->schedule(std::move(callback), this, interval, Scheduler::kRepeatForever, 0.0f, !m_running, key,
+                             this);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-    getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !m_running, key);
+    getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !m_running, key, this);
 }
 
 void Node::unschedule(const std::string& key) {

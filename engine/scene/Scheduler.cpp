@@ -8,7 +8,7 @@
 namespace engine {
 
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
-                         const std::string& key) {
+                         const std::string& key, Ref* keepAlive) {
     if (!callback || !target) return;
     for (auto& timer : m_timers) {
         if (timer->target == target && timer->key == key && !timer->cancelled) timer->cancelled = true;
@@ -16,6 +16,7 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     auto timer = std::make_shared<Timer>();
     timer->callback = std::move(callback);
     timer->target = target;
+    timer->keepAlive = keepAlive;
     timer->key = key;
     timer->interval = std::max(0.0f, interval);
     timer->delay = std::max(0.0f, delay);
@@ -152,6 +153,7 @@ void Scheduler::update(float dt) {
         const bool last = timer->repeat != kRepeatForever && timer->timesFired > timer->repeat;
         if (last) timer->cancelled = true;  // before the call: the callback may schedule the key again
         Callback callback = timer->callback;  // the call may replace the timer
+        RefPtr<Ref> keep(timer->keepAlive);
         callback(static_cast<float>(fired));
     }
 

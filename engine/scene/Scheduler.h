@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Ref.h"
+
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -30,8 +32,10 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     /// Fires repeat + 1 times (kRepeatForever: until unscheduled), first after delay + interval.
+    /// `keepAlive` (the target node, usually) is retained for the length of each call, so a callback
+    /// that removes its own node can finish safely.
     void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
-                  const std::string& key);
+                  const std::string& key, Ref* keepAlive = nullptr);
     void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key);
     void unschedule(const std::string& key, void* target);
     void unscheduleAllForTarget(void* target);
@@ -55,6 +59,7 @@ private:
     struct Timer {
         Callback callback;
         void* target = nullptr;
+        Ref* keepAlive = nullptr;  // weak; retained only during a call
         std::string key;
         double interval = 0.0;
         double delay = 0.0;

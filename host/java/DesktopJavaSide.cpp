@@ -17,12 +17,12 @@ DesktopJavaSide* DesktopJavaSide::shared() {
 }
 
 void DesktopJavaSide::install() {
-    engine::JavaBridge::registerStaticMethod(
-        engine::JavaBridge::kEngineSupportClass, "getSafeInsets", "()[I",
-        [this](const std::vector<engine::JavaValue>&) -> engine::JavaValue {
-            SafeInsets insets = getSafeInsets();
-            return engine::JavaIntArray(std::vector<std::int32_t>{insets.bottom, insets.left, insets.right, insets.top});
-        });
+    engine::JavaBridge::registerStaticMethod(engine::JavaBridge::kEngineSupportClass, "getSafeInsets", "()[I",
+                                             [this](const std::vector<engine::JavaValue>&) -> engine::JavaValue {
+                                                 SafeInsets insets = getSafeInsets();
+                                                 return engine::JavaIntArray(std::vector<std::int32_t>{
+                                                     insets.bottom, insets.left, insets.right, insets.top});
+                                             });
 }
 
 void DesktopJavaSide::setSafeInsets(const SafeInsets& insets) {

@@ -22,7 +22,8 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b) {
 std::vector<std::string> LoopbackServer::Request::header(const std::string& name) const {
     std::vector<std::string> values;
     for (const auto& [key, value] : headers) {
-        if (equalsIgnoreCase(key, name)) values.push_back(value);
+        if (equalsIgnoreCase(key, name))
+            values.push_back(value);
     }
     return values;
 }
@@ -38,7 +39,8 @@ LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
     m_server->Delete(".*", route("DELETE"));
     m_server->set_tcp_nodelay(true);
     m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0) throw std::runtime_error("cannot bind a loopback port");
+    if (m_port <= 0)
+        throw std::runtime_error("cannot bind a loopback port");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     for (int i = 0; i < 500 && !m_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
@@ -74,8 +76,10 @@ void LoopbackServer::releaseStalls() {
 
 void LoopbackServer::stop() {
     releaseStalls();
-    if (m_server) m_server->stop();
-    if (m_thread.joinable()) m_thread.join();
+    if (m_server)
+        m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void LoopbackServer::handle(const std::string& method, const void* requestPtr, void* responsePtr) {
@@ -88,7 +92,8 @@ void LoopbackServer::handle(const std::string& method, const void* requestPtr, v
         Request recorded{method, request.path, {}, request.body};
         for (const auto& [key, value] : request.headers) {
             // httplib adds these itself; they were not sent.
-            if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT") continue;
+            if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT")
+                continue;
             recorded.headers.emplace_back(key, value);
         }
         m_requests.push_back(std::move(recorded));
@@ -114,7 +119,8 @@ void LoopbackServer::handle(const std::string& method, const void* requestPtr, v
         auto body = std::make_shared<std::string>(reply.body);
         response.set_content_provider(body->size(), "application/octet-stream",
                                       [body](size_t offset, size_t, httplib::DataSink& sink) {
-                                          if (offset > 0) return false;  // drop the connection
+                                          if (offset > 0)
+                                              return false;  // drop the connection
                                           sink.write(body->data(), body->size() / 2);
                                           return true;
                                       });
@@ -130,7 +136,8 @@ void LoopbackServer::handle(const std::string& method, const void* requestPtr, v
 
 std::string LoopbackServer::gzip(const std::string& bytes) {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
     std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());

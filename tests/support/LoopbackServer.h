@@ -23,8 +23,8 @@ public:
         int status = 200;
         std::string body;
         std::vector<std::pair<std::string, std::string>> headers;
-        bool gzip = false;        // the body is sent gzip-compressed with "Content-Encoding: gzip"
-        bool stall = false;       // the handler waits until releaseStalls() or stop(), then answers
+        bool gzip = false;            // the body is sent gzip-compressed with "Content-Encoding: gzip"
+        bool stall = false;           // the handler waits until releaseStalls() or stop(), then answers
         bool resetAfterHalf = false;  // announces the whole length, sends half, drops the connection
 
         static Reply with(int status, std::string body = "") {

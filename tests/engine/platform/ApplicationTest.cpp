@@ -79,8 +79,12 @@ TEST_F(ApplicationTest, PerformanceHintsAreUnavailableOnADesktopAndFakeable) {
     auto log = std::make_shared<Log>();
     struct FakeSession : engine::PerformanceHintSession {
         explicit FakeSession(std::shared_ptr<Log> l) : log(std::move(l)) {}
-        void reportActualWorkDuration(std::int64_t ns) override { log->calls.push_back("report " + std::to_string(ns)); }
-        void updateTargetWorkDuration(std::int64_t ns) override { log->calls.push_back("target " + std::to_string(ns)); }
+        void reportActualWorkDuration(std::int64_t ns) override {
+            log->calls.push_back("report " + std::to_string(ns));
+        }
+        void updateTargetWorkDuration(std::int64_t ns) override {
+            log->calls.push_back("target " + std::to_string(ns));
+        }
         std::shared_ptr<Log> log;
     };
     struct FakeManager : engine::PerformanceHintManager {

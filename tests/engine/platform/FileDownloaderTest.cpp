@@ -1,6 +1,7 @@
 #include "engine/platform/FileDownloader.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -59,7 +60,8 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(writableDir() / "event_cache")) {
             std::string name = entry.path().filename().string();
-            if (name.find(".part") != std::string::npos) names.push_back(name);
+            if (name.find(".part") != std::string::npos)
+                names.push_back(name);
         }
         return names;
     }
@@ -85,6 +87,7 @@ TEST_F(FileDownloaderTest, AFinishedDownloadLandsWholeUnderItsName) {
     EXPECT_EQ(outcome.identifiers, std::vector<std::string>{"seven"});
     EXPECT_EQ(slurp(writableDir() / "event_cache/7.zip"), zip);
     EXPECT_TRUE(leftovers().empty());
+    EXPECT_EQ(engine::HttpClient::shared()->getPendingCount(), 0u);
 }
 
 TEST_F(FileDownloaderTest, FailedDownloadsLeaveNoFileAndKeepAnOldOne) {
@@ -115,6 +118,14 @@ TEST_F(FileDownloaderTest, FailedDownloadsLeaveNoFileAndKeepAnOldOne) {
         EXPECT_TRUE(leftovers().empty()) << c.name;
     }
     EXPECT_EQ(outcome.successes, 0);
+}
+
+TEST_F(FileDownloaderTest, OnlyWebAddressesAreFetched) {
+    std::ofstream(writableDir() / "secret.txt") << "local";
+    downloader->createDownloadFileTask("file://" + (writableDir() / "secret.txt").string(), "event_cache/copy");
+    ASSERT_TRUE(stepUntilDone(1));
+    EXPECT_EQ(outcome.errorCode, FileDownloader::kErrorNetwork);
+    EXPECT_FALSE(fs::exists(writableDir() / "event_cache/copy"));
 }
 
 TEST_F(FileDownloaderTest, AnUnwritableTargetIsAFileError) {

@@ -2,12 +2,12 @@
 
 #include "tests/support/EngineTest.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -198,7 +198,8 @@ TEST_F(FileUtilsTest, StatIsRealUntilReplaced) {
     EXPECT_EQ(real->size, 5);
     EXPECT_FALSE(files()->statFile((writableDir() / "none").string()).has_value());
     files()->setStatFunctionForTest([](const std::string& path) -> std::optional<FileUtils::FileStat> {
-        if (path.ends_with("img")) return FileUtils::FileStat{99, 1234};
+        if (path.ends_with("img"))
+            return FileUtils::FileStat{99, 1234};
         return std::nullopt;
     });
     auto fake = files()->statFile((writableDir() / "img").string());

@@ -42,7 +42,8 @@ protected:
             into.body.assign(response->getResponseData().begin(), response->getResponseData().end());
             into.error = response->getErrorBuffer();
             into.frame = director()->getTotalFrames();
-            if (onReply) onReply();
+            if (onReply)
+                onReply();
         });
         HttpClient::shared()->send(request);
         request->release();
@@ -108,6 +109,17 @@ TEST_F(HttpClientTest, MethodsAndStatusesAreReportedAsTheyCame) {
     std::vector<std::string> methods;
     for (const auto& request : server.requests()) methods.push_back(request.method);
     EXPECT_EQ(std::count(methods.begin(), methods.end(), "DELETE"), 1);
+}
+
+TEST_F(HttpClientTest, APostWithoutBodySendsAnEmptyBody) {
+    server.on("POST", "/empty", LoopbackServer::Reply::with(200, "ok"));
+    Reply reply;
+    send(HttpRequest::Type::Post, "/empty", reply);
+    ASSERT_TRUE(stepUntil([&] { return reply.arrived; }));
+    EXPECT_EQ(reply.code, 200);
+    auto received = server.requests().at(0);
+    EXPECT_EQ(received.body, "");
+    EXPECT_EQ(received.header("Content-Length"), std::vector<std::string>{"0"});
 }
 
 TEST_F(HttpClientTest, GzipRepliesAreDecoded) {

@@ -74,15 +74,16 @@ TEST_F(JavaBridgeTest, NullTextStaysNullAndEmptyStaysEmpty) {
     JavaBridge::registerStaticMethod(kBridge, "getAdjustEventToken", "(Ljava/lang/String;)Ljava/lang/String;",
                                      [&](const std::vector<JavaValue>& args) -> JavaValue {
                                          received = std::get<JavaString>(args.at(0));
-                                         if (received == JavaString("known")) return JavaString("tok1");
-                                         if (received == JavaString("")) return JavaString("");
+                                         if (received == JavaString("known"))
+                                             return JavaString("tok1");
+                                         if (received == JavaString(""))
+                                             return JavaString("");
                                          return JavaString();  // null
                                      });
     const char* nullText = nullptr;
     EXPECT_EQ(JavaBridge::callStatic<JavaString>(kBridge, "getAdjustEventToken", nullText), JavaString());
     EXPECT_FALSE(received.has_value());
-    EXPECT_EQ(JavaBridge::callStatic<JavaString>(kBridge, "getAdjustEventToken", std::string("unknown")),
-              JavaString());
+    EXPECT_EQ(JavaBridge::callStatic<JavaString>(kBridge, "getAdjustEventToken", std::string("unknown")), JavaString());
     EXPECT_EQ(JavaBridge::callStatic<JavaString>(kBridge, "getAdjustEventToken", std::string("")), JavaString(""));
     EXPECT_EQ(JavaBridge::callStatic<JavaString>(kBridge, "getAdjustEventToken", std::string("known")),
               JavaString("tok1"));

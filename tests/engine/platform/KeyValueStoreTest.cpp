@@ -5,11 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -74,7 +74,8 @@ TEST_F(KeyValueStoreTest, ReadingAnotherTypeFollowsTheConversionRule) {
         {"text 0", [] { store()->setString("k", "0"); }, false, 0, "0"},
         {"text abc", [] { store()->setString("k", "abc"); }, true, -5, "abc"},
         {"text empty", [] { store()->setString("k", ""); }, true, -5, ""},
-        {"text huge", [] { store()->setString("k", "99999999999999999999"); }, true, 2147483647, "99999999999999999999"},
+        {"text huge", [] { store()->setString("k", "99999999999999999999"); }, true, 2147483647,
+         "99999999999999999999"},
         {"text very negative", [] { store()->setString("k", "-99999999999"); }, true, -2147483647 - 1, "-99999999999"},
     };
     for (const auto& c : cases) {

@@ -40,11 +40,12 @@ protected:
 };
 
 TEST_F(SAXParserTest, ReportsElementsAttributesAndTextInDocumentOrder) {
-    ASSERT_TRUE(parseText("<?xml version=\"1.0\"?>\n"
-                          "<Layout width=\"100\" type=\"Node\">\n"
-                          "  <Sprite src=\"a.png\"/>\n"
-                          "  <Label>Hi &amp; bye</Label>\n"
-                          "</Layout>\n"));
+    ASSERT_TRUE(
+        parseText("<?xml version=\"1.0\"?>\n"
+                  "<Layout width=\"100\" type=\"Node\">\n"
+                  "  <Sprite src=\"a.png\"/>\n"
+                  "  <Label>Hi &amp; bye</Label>\n"
+                  "</Layout>\n"));
     EXPECT_EQ(delegator.events, (std::vector<std::string>{"<Layout width=100 type=Node", "<Sprite src=a.png", ">Sprite",
                                                           "<Label", "'Hi & bye'", ">Label", ">Layout"}));
     ASSERT_FALSE(delegator.contexts.empty());
@@ -78,12 +79,12 @@ TEST_F(SAXParserTest, MalformedOrEmptyInputFails) {
 }
 
 TEST_F(SAXParserTest, ParsesFilesThroughFileUtils) {
-    ASSERT_TRUE(engine::FileUtils::shared()->writeStringToFile("<plist><dict><key>frames</key></dict></plist>",
-                                                               "sheet.plist"));
+    ASSERT_TRUE(
+        engine::FileUtils::shared()->writeStringToFile("<plist><dict><key>frames</key></dict></plist>", "sheet.plist"));
     parser.setDelegator(&delegator);
     ASSERT_TRUE(parser.parse("sheet.plist"));
-    EXPECT_EQ(delegator.events, (std::vector<std::string>{"<plist", "<dict", "<key", "'frames'", ">key", ">dict",
-                                                          ">plist"}));
+    EXPECT_EQ(delegator.events,
+              (std::vector<std::string>{"<plist", "<dict", "<key", "'frames'", ">key", ">dict", ">plist"}));
     EXPECT_FALSE(parser.parse("missing.plist"));
 }
 

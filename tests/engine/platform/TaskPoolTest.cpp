@@ -26,7 +26,8 @@ TEST_F(TaskPoolTest, RunsInFifoOrderOneAtATimeOffTheMainThread) {
     std::atomic<int> overlaps{0};
     for (int i = 0; i < 40; ++i) {
         pool()->enqueueIO([&, i] {
-            if (running.fetch_add(1) != 0) overlaps++;
+            if (running.fetch_add(1) != 0)
+                overlaps++;
             std::this_thread::yield();
             {
                 std::lock_guard lock(mutex);

@@ -74,16 +74,18 @@ TEST_F(ZipReaderTest, WalksEntriesInArchiveOrderAndReadsInPieces) {
     for (bool more = reader->goToFirstFile(); more; more = reader->goToNextFile()) {
         names.push_back(reader->getCurrentFileName());
         directories.push_back(reader->isCurrentDirectory());
-        if (names.back() != "res/big.bin") continue;
+        if (names.back() != "res/big.bin")
+            continue;
         ASSERT_TRUE(reader->openCurrentFile());
         char piece[ZipReader::kReadPiece];
         std::int64_t got = 0;
-        while ((got = reader->readCurrentFile(piece, sizeof piece)) > 0) big.append(piece, static_cast<std::size_t>(got));
+        while ((got = reader->readCurrentFile(piece, sizeof piece)) > 0)
+            big.append(piece, static_cast<std::size_t>(got));
         EXPECT_EQ(got, 0);
         reader->closeCurrentFile();
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"top.txt", "res/sub/", "res/sub/b.png", "res/a.json", "res/big.bin",
-                                               "empty"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"top.txt", "res/sub/", "res/sub/b.png", "res/a.json", "res/big.bin", "empty"}));
     EXPECT_EQ(directories, (std::vector<bool>{false, true, false, false, false, false}));
     EXPECT_EQ(big, m_big);
     EXPECT_EQ(reader->getCurrentFileName(), "");
@@ -98,9 +100,12 @@ TEST_F(ZipReaderTest, ConcurrentReadersShareOneArchive) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 20; ++i) {
-                if (t % 2 == 0 && reader->getFileData("res/big.bin").toString() != m_big) mismatches++;
-                if (t % 2 == 1 && reader->getFileData("res/sub/b.png").toString() != "png-bytes") mismatches++;
-                if (reader->listFiles("res").size() != 3) mismatches++;
+                if (t % 2 == 0 && reader->getFileData("res/big.bin").toString() != m_big)
+                    mismatches++;
+                if (t % 2 == 1 && reader->getFileData("res/sub/b.png").toString() != "png-bytes")
+                    mismatches++;
+                if (reader->listFiles("res").size() != 3)
+                    mismatches++;
             }
         });
     }

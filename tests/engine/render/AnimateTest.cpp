@@ -41,7 +41,8 @@ TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndEachLoop) {
     std::vector<int> seen;
     for (int frame = 0; frame < 40; ++frame) {
         step(0.05f);
-        if (seen.empty() || seen.back() != shownFrame(sprite)) seen.push_back(shownFrame(sprite));
+        if (seen.empty() || seen.back() != shownFrame(sprite))
+            seen.push_back(shownFrame(sprite));
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 1, 2, 3}));
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
@@ -58,8 +59,8 @@ TEST_F(AnimateTest, MissingFramesAreSkippedAndEmptyOrZeroDelayAnimationsAreHarml
     sprite->runAction(Animate::create(Animation::create()));  // empty: runs and ends without a picture change
     step();
     EXPECT_EQ(shownFrame(sprite), 4);
-    Animation* instant = Animation::createWithSpriteFrameNames(
-        {"tutorial/finger_ani_1.png", "tutorial/finger_ani_2.png"}, 0.0f, 3);
+    Animation* instant =
+        Animation::createWithSpriteFrameNames({"tutorial/finger_ani_1.png", "tutorial/finger_ani_2.png"}, 0.0f, 3);
     sprite->runAction(Animate::create(instant));
     step();
     EXPECT_EQ(shownFrame(sprite), 2);  // a zero delay shows the last frame at once

@@ -26,7 +26,8 @@ TEST_F(ClippingNodeTest, BracketsClippedChildrenWithTheStencilRegion) {
     clip->setAlphaThreshold(0.5f);
     clip->setInverted(true);
     clip->setPosition(100, 100);
-    engine::Sprite* avatar = engine::Sprite::createWithTexture(engine::Texture2D::createWithSize(engine::Size(100, 100)));
+    engine::Sprite* avatar =
+        engine::Sprite::createWithTexture(engine::Texture2D::createWithSize(engine::Size(100, 100)));
     clip->addChild(avatar);
     scene()->addChild(clip);
     step();

@@ -95,10 +95,10 @@ TEST_F(LabelTest, AlignmentPlacesLinesInTheFixedBox) {
         TextHAlignment alignment;
         float expectedX;  // as a fraction of the free room
     };
-    for (const Case& c : {Case{TextHAlignment::Left, 0.0f}, Case{TextHAlignment::Center, 0.5f},
-                          Case{TextHAlignment::Right, 1.0f}}) {
-        Label* label = Label::createWithSystemFont("OK", "", 28, Size(300, 100), c.alignment,
-                                                   engine::TextVAlignment::Center);
+    for (const Case& c :
+         {Case{TextHAlignment::Left, 0.0f}, Case{TextHAlignment::Center, 0.5f}, Case{TextHAlignment::Right, 1.0f}}) {
+        Label* label =
+            Label::createWithSystemFont("OK", "", 28, Size(300, 100), c.alignment, engine::TextVAlignment::Center);
         const auto& line = label->getLines().at(0);
         EXPECT_FLOAT_EQ(line.x, (300.0f - line.width) * c.expectedX);
         EXPECT_EQ(label->getContentSize(), Size(300, 100));
@@ -179,8 +179,11 @@ TEST_F(LabelTest, BitmapFontMeasuresFromItsMetrics) {
                                    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=10 page=0\n"
                                    "kernings count=1\n"
                                    "kerning first=49 second=50 amount=-3\n");
+    ASSERT_TRUE(testing_support::writeSolidPng(writableDir() / "fonts/score_game.png", 64, 64));
     Label* label = Label::createWithBMFont("fonts/score_game.fnt", "112");
     ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->getPageTexture(), nullptr);
+    EXPECT_EQ(label->getPageTexture()->getPixelsWide(), 64);
     EXPECT_EQ(label->getLabelType(), LabelType::BmFont);
     EXPECT_EQ(label->getContentSize(), Size(22 + 22 - 3 + 26, 52));
     label->setString("2\n1 1");

@@ -26,9 +26,9 @@ TEST_F(NineSliceSpriteTest, StretchesTheMiddleAndKeepsTheCaps) {
     EXPECT_EQ(bg->getCapInsets(), Rect(30, 30, 10, 10));
     bg->setPreferredSize(Size(662, 350));
     const auto slices = bg->computeSlices();
-    EXPECT_EQ(slices[0].quad, Rect(0, 320, 30, 30));           // top-left corner keeps its size
-    EXPECT_EQ(slices[4].quad, Rect(30, 30, 602, 290));         // the middle takes the rest
-    EXPECT_EQ(slices[8].quad, Rect(632, 0, 30, 30));           // bottom-right
+    EXPECT_EQ(slices[0].quad, Rect(0, 320, 30, 30));    // top-left corner keeps its size
+    EXPECT_EQ(slices[4].quad, Rect(30, 30, 602, 290));  // the middle takes the rest
+    EXPECT_EQ(slices[8].quad, Rect(632, 0, 30, 30));    // bottom-right
     EXPECT_EQ(slices[4].textureRect, Rect(30, 30, 10, 10));
     EXPECT_EQ(slices[8].textureRect, Rect(40, 40, 30, 30));
 }

@@ -44,6 +44,12 @@ TEST_F(ProgressTimerTest, PercentageIsClampedAndShapesTheBar) {
     EXPECT_EQ(c.rect, Rect(0, 0, 80, 20));
     EXPECT_EQ(c.textureRect, Rect(0, 0, 80, 20));
     EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
+
+    // The held sprite draws in its own opacity; a fade reaches it only when passed on.
+    timer->setOpacity(100);
+    timer->getSprite()->setOpacity(60);
+    step();
+    EXPECT_EQ(director()->getRenderer().commands().at(0).color.a, 60);
 }
 
 TEST_F(ProgressTimerTest, ProgressActionsMoveThePercentage) {

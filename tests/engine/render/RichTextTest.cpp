@@ -25,7 +25,8 @@ protected:
 TEST_F(RichTextTest, TagsStyleTheirTextAndUnknownTagsKeepTheDefaultStyle) {
     RichText* text = RichText::createWithXML(
         "Read <font face='fonts/Roboto-Bold.ttf' size='40.000000' color='#FF0000'>this</font> "
-        "<outline color='#101010' size='3.000000'>and</outline> <u><a href='https://example.invalid/terms'>terms</a></u>"
+        "<outline color='#101010' size='3.000000'>and</outline> <u><a "
+        "href='https://example.invalid/terms'>terms</a></u>"
         " <Warn>plain</Warn>",
         defaults());
     ASSERT_NE(text, nullptr);

@@ -31,8 +31,9 @@ constexpr const char* kSkeleton = R"({
   }
 })";
 
-constexpr const char* kAtlas = "\ngift.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-                               "box_closed\n  rotate: false\n  xy: 0, 0\n  size: 10, 10\n";
+constexpr const char* kAtlas =
+    "\ngift.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+    "box_closed\n  rotate: false\n  xy: 0, 0\n  size: 10, 10\n";
 
 class SkeletonAnimationTest : public EngineTest {
 protected:
@@ -43,8 +44,10 @@ protected:
         ASSERT_TRUE(testing_support::writeSolidPng(writableDir() / "spine/gift.png", 64, 64));
     }
     engine::RefPtr<SkeletonAnimation> make() {
-        engine::RefPtr<SkeletonAnimation> node = SkeletonAnimation::createWithJsonFile("spine/gift.json", "spine/gift.atlas");
-        if (node) scene()->addChild(node.get());
+        engine::RefPtr<SkeletonAnimation> node =
+            SkeletonAnimation::createWithJsonFile("spine/gift.json", "spine/gift.atlas");
+        if (node)
+            scene()->addChild(node.get());
         return node;
     }
 };
@@ -115,8 +118,10 @@ TEST_F(SkeletonAnimationTest, ListenersMayChainAnimationsOrRemoveTheNode) {
     SkeletonAnimation* raw = node.get();
     node->setCompleteListener([&](TrackEntry* entry) {
         order.push_back(entry->getAnimationName());
-        if (entry->getAnimationName() == "box_open") raw->setAnimation(1, "done_ribbon_stop", true);
-        else if (order.size() == 3) raw->removeFromParent();
+        if (entry->getAnimationName() == "box_open")
+            raw->setAnimation(1, "done_ribbon_stop", true);
+        else if (order.size() == 3)
+            raw->removeFromParent();
     });
     node->setAnimation(1, "box_open", false);
     node.reset();  // only the scene holds it now

@@ -107,6 +107,12 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetRemovesItsFramesAndAllowsReload) {
 
     ASSERT_TRUE(cache()->addSpriteFramesWithFile("res/main.plist"));
     EXPECT_TRUE(cache()->hasSpriteFrame("common/line.png"));
+
+    // A downloaded sheet whose file is gone by the time it is unloaded still goes.
+    std::filesystem::remove(writableDir() / "res/main.plist");
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded("res/main.plist"));
+    cache()->removeSpriteFramesFromFile("res/main.plist");
+    EXPECT_FALSE(cache()->hasSpriteFrame("common/line.png"));
 }
 
 TEST_F(SpriteFrameCacheTest, SheetFromTextOverALoadedTexture) {

@@ -18,7 +18,8 @@ protected:
     std::vector<DrawCommand> quads() {
         std::vector<DrawCommand> out;
         for (const auto& c : director()->getRenderer().sortedCommands())
-            if (c.kind == DrawCommand::Kind::Quad && !c.stencil) out.push_back(c);
+            if (c.kind == DrawCommand::Kind::Quad && !c.stencil)
+                out.push_back(c);
         return out;
     }
     Sprite* sprite(const std::string& name, float w = 10, float h = 10) {

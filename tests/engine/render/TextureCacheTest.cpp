@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -22,9 +23,8 @@ protected:
 
 TEST_F(TextureCacheTest, PngDecodesToItsSizeAndPixels) {
     const auto path = pngPath("checker.png");
-    ASSERT_TRUE(testing_support::writePng(path, 3, 2, [](int x, int y) {
-        return (x + y) % 2 ? 0x00ff00ffu : 0x11223344u;
-    }));
+    ASSERT_TRUE(
+        testing_support::writePng(path, 3, 2, [](int x, int y) { return (x + y) % 2 ? 0x00ff00ffu : 0x11223344u; }));
     Image image;
     ASSERT_TRUE(image.initWithImageFile(path));
     EXPECT_EQ(image.getWidth(), 3);
@@ -35,6 +35,28 @@ TEST_F(TextureCacheTest, PngDecodesToItsSizeAndPixels) {
     EXPECT_EQ(image.pixelAt(1, 0), 0x00ff00ffu);
     EXPECT_EQ(image.pixelAt(2, 1), 0x00ff00ffu);
     EXPECT_FALSE(image.isCompressed());
+}
+
+TEST_F(TextureCacheTest, ImagesDecodeOnSeveralThreadsAtOnce) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) {
+        paths.push_back(pngPath("thread_" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(testing_support::writeSolidPng(paths.back(), 20 + i, 10, 0x10203040u + static_cast<unsigned>(i)));
+    }
+    std::vector<int> widths(paths.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 20; ++round) {
+                engine::RefPtr<Image> image(new Image());
+                image->release();  // the RefPtr holds the only reference
+                if (image->initWithImageFile(paths[i]) && image->pixelAt(3, 3) == 0x10203040u + i)
+                    widths[i] = image->getWidth();
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(widths, (std::vector<int>{20, 21, 22, 23}));
 }
 
 TEST_F(TextureCacheTest, BadPicturesDecodeToNothingWithALog) {
@@ -131,6 +153,16 @@ TEST_F(TextureCacheTest, ImageAddedUnderAKeyAndRemovedByKey) {
     engine::Texture2D* again = TextureCache::shared()->addImage(path);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->getName(), name);  // a fresh GPU name, never reused
+}
+
+TEST_F(TextureCacheTest, RegisteredTexturesOfGivenSizesServeFileLookups) {
+    engine::Texture2D* texture = engine::Texture2D::createWithSize(engine::Size(66, 66));
+    TextureCache::shared()->addTexture(texture, "res/home.png");
+    Sprite* sprite = Sprite::create("res/home.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), texture);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(66, 66));
+    EXPECT_TRUE(logs().lines().empty());
 }
 
 }  // namespace
