@@ -5,6 +5,7 @@
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/ScrollView.h"
 #include "framework/ui/text/LabelFactory.h"
 #include "framework/platform/bridge/Fenwa.h"
 
@@ -72,9 +73,12 @@ void resetParent(engine::Node* node, engine::Node* newParent) {
     engine::Vec2 world = parent->convertToWorldSpace(node->getPosition());
     node->removeFromParentAndCleanup(false);
     newParent->addChild(node);
-    // NOTE: a scroll view keeps its children in an inner container; once the engine has one, its
-    // container's position is subtracted here.
-    node->setPosition(newParent->convertToNodeSpace(world));
+    engine::Vec2 local = newParent->convertToNodeSpace(world);
+    // A scroll view keeps its children in its inner container, which moves as it scrolls.
+    if (auto* scrollView = dynamic_cast<engine::ScrollView*>(newParent)) {
+        local -= scrollView->getInnerContainerPosition();
+    }
+    node->setPosition(local);
 }
 
 }  // namespace zorvan

@@ -5,6 +5,7 @@
 #include "engine/render/Animation.h"
 #include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/ScrollView.h"
 #include "framework/ui/text/LabelFactory.h"
 #include "framework/ui/util/ActionUtils.h"
 #include "tests/support/EngineTest.h"
@@ -67,6 +68,23 @@ TEST_F(ScreenUtilsTest, ResetParentKeepsTheScreenPositionAndTheWork) {
     zorvan::resetParent(loose, to);
     EXPECT_EQ(loose->getParent(), to);
     EXPECT_EQ(loose->getPosition(), Vec2(5, 5));
+}
+
+TEST_F(ScreenUtilsTest, ResetParentIntoAScrolledScrollView) {
+    auto* scrollView = engine::ScrollView::create();
+    scrollView->setContentSize({400, 600});
+    scrollView->setPosition(100, 200);
+    scrollView->setInnerContainerSize({400, 1500});
+    scrollView->setInnerContainerPosition({0, -300});
+    scene()->addChild(scrollView);
+    Node* node = Node::create();
+    node->setPosition(250, 500);
+    scene()->addChild(node);
+
+    zorvan::resetParent(node, scrollView);
+    ASSERT_EQ(node->getParent(), scrollView->getInnerContainer());
+    EXPECT_EQ(node->getPosition(), Vec2(150, 600));
+    EXPECT_EQ(node->getParent()->convertToWorldSpace(node->getPosition()), Vec2(250, 500));
 }
 
 TEST_F(ScreenUtilsTest, ScaleToFitShrinksThenScales) {
