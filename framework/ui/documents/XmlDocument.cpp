@@ -43,12 +43,13 @@ nlohmann::json parse(const char* data, std::size_t size, const nlohmann::json& p
     engine::SAXParser parser;
     parser.setDelegator(&delegator);
     if (!parser.parse(data, size) || delegator.failed()) return nullptr;
-    return delegator.result();
+    return delegator.takeResult();
 }
 
 }  // namespace
 
 std::string paramReplace(const std::string& text, const nlohmann::json& params) {
+    if (text.find("${") == std::string::npos) return text;
     std::string result = text;
     std::size_t start = 0;
     std::size_t end = 0;
@@ -72,24 +73,24 @@ std::string paramReplace(const std::string& text, const nlohmann::json& params) 
 void XmlParserDelegator::startElement(void*, const char* name, const char** atts) {
     try {
         nlohmann::json element = nlohmann::json::object();
-        element["type"] = name;
+        auto& members = element.get_ref<nlohmann::json::object_t&>();
+        members.insert_or_assign("type", name);
         for (std::size_t i = 0; atts && atts[i] && atts[i + 1]; i += 2) {
             std::string value = paramReplace(atts[i + 1], m_params);
             if (!value.empty() && value[0] == '$' && m_params.is_object()) {
                 auto it = m_params.find(value.substr(1));
                 if (it != m_params.end()) {
-                    element[atts[i]] = *it;
+                    members.insert_or_assign(atts[i], *it);
                     continue;
                 }
             }
-            element[atts[i]] = std::move(value);
+            members.insert_or_assign(atts[i], std::move(value));
         }
         if (m_open.empty()) {
             m_result = std::move(element);
             m_open.push_back(&m_result);
         } else {
-            append(std::move(element));
-            m_open.push_back(&m_open.back()->at("children").back());
+            m_open.push_back(&append(std::move(element)));
         }
     } catch (const std::exception& e) {
         // Nothing may leave a parser callback: expat is C.
@@ -113,12 +114,14 @@ void XmlParserDelegator::textHandler(void*, const char* chars, std::size_t len) 
     }
 }
 
-void XmlParserDelegator::append(nlohmann::json child) {
-    nlohmann::json& parent = *m_open.back();
-    auto it = parent.find("children");
+nlohmann::json& XmlParserDelegator::append(nlohmann::json child) {
+    auto& members = m_open.back()->get_ref<nlohmann::json::object_t&>();
+    nlohmann::json& children = members["children"];
     // An attribute named "children" cannot hold the child list; the content wins.
-    if (it == parent.end() || !it->is_array()) parent["children"] = nlohmann::json::array();
-    parent["children"].push_back(std::move(child));
+    if (!children.is_array()) children = nlohmann::json::array();
+    auto& list = children.get_ref<nlohmann::json::array_t&>();
+    list.push_back(std::move(child));
+    return list.back();
 }
 
 nlohmann::json xmlToJson(const std::string& path, const nlohmann::json& params) {
