@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -34,16 +35,21 @@ void ActionInstant::step(float /*dt*/) {
 
 void ActionInstant::update(float /*t*/) {}
 
+void ActionInstant::updateTime(double /*time*/) {
+    m_done = true;
+    update(1.0f);
+}
+
 bool ActionInterval::initWithDuration(float duration) {
     setDuration(duration);
-    m_elapsed = 0.0f;
+    m_elapsed = 0.0;
     m_firstTick = true;
     return true;
 }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    m_elapsed = 0.0f;
+    m_elapsed = 0.0;
     m_firstTick = true;
 }
 
@@ -51,12 +57,20 @@ void ActionInterval::step(float dt) {
     // The first step counts its full dt: an action run between steps loses no time.
     m_firstTick = false;
     m_elapsed += std::max(dt, 0.0f);
-    float t = m_duration > 0.0f ? std::min(1.0f, m_elapsed / m_duration) : 1.0f;
-    update(t);
+    updateTime(std::min(m_elapsed, m_duration));
+}
+
+float ActionInterval::progressAt(double time) const {
+    if (m_duration <= 0.0 || std::fabs(time - m_duration) <= kTimeEpsilon) return 1.0f;
+    return static_cast<float>(time / m_duration);
+}
+
+void ActionInterval::updateTime(double time) {
+    update(progressAt(time));
 }
 
 bool ActionInterval::isDone() const {
-    return !m_firstTick && m_elapsed >= m_duration;
+    return !m_firstTick && m_elapsed >= m_duration - kTimeEpsilon;
 }
 
 }  // namespace engine

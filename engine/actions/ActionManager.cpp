@@ -24,38 +24,59 @@ const ActionManager::TargetActions* ActionManager::find(const Node* target) cons
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     ENGINE_CHECK(action && target, "ActionManager", "addAction needs an action and a target");
+    // One object has one set of running state; a second run would corrupt the first.
+    ENGINE_CHECK(action->m_liveRuns == 0, "ActionManager", "action is already running");
     TargetActions* element = find(target);
     if (!element) {
         element = &m_targets[target];
         element->target = target;
         element->paused = paused;
-        m_targetOrder.push_back(target);
-    } else if (element->actions.empty() ||
-               std::all_of(element->actions.begin(), element->actions.end(), [](const Entry& e) { return e.removed; })) {
+        m_targetOrder.push_back(element);
+    } else if (element->live == 0) {
         // A node that reuses a freed node's address starts with its own pause state.
+        element->target = target;
         element->paused = paused;
     }
-    for (const Entry& entry : element->actions) {
-        if (entry.action == action && !entry.removed) {
-            reportCheckFailure("ActionManager", "action is already running");
-            return;
-        }
-    }
     action->retain();
+    ++action->m_liveRuns;
     action->setOriginalTarget(target);
-    element->actions.push_back(Entry{action, false, false, m_updating});
+    element->actions.push_back(Entry{action, m_updating ? m_updateCount : 0, false, false});
+    ++element->live;
+}
+
+void ActionManager::markRemoved(TargetActions& element, Entry& entry) {
+    if (entry.removed) return;
+    entry.removed = true;
+    --entry.action->m_liveRuns;
+    --element.live;
+    if (m_updating && &element == m_currentElement && entry.action == m_currentAction) m_currentStopped = true;
+    if (!element.dirty) {
+        element.dirty = true;
+        if (m_updating) m_dirtyTargets.push_back(element.target);
+    }
+}
+
+void ActionManager::purgeIfIdle(TargetActions& element) {
+    if (!m_updating && element.dirty) purge(element);
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    for (auto& [node, element] : m_targets) {
-        for (std::size_t i = 0; i < element.actions.size(); ++i) {
-            if (element.actions[i].action == action && !element.actions[i].removed) {
-                element.actions[i].removed = true;
-                if (!m_updating) purge(element);
-                return;
+    if (!action || action->m_liveRuns == 0) return;
+    auto removeFrom = [&](TargetActions& element) {
+        for (Entry& entry : element.actions) {
+            if (entry.action == action && !entry.removed) {
+                markRemoved(element, entry);
+                purgeIfIdle(element);
+                return true;
             }
         }
+        return false;
+    };
+    if (TargetActions* element = find(action->getOriginalTarget())) {
+        if (removeFrom(*element)) return;
+    }
+    for (TargetActions* element : m_targetOrder) {
+        if (removeFrom(*element)) return;
     }
 }
 
@@ -64,37 +85,40 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
     if (!element) return;
     for (Entry& entry : element->actions) {
         if (!entry.removed && entry.action->getTag() == tag) {
-            entry.removed = true;
+            markRemoved(*element, entry);
             break;
         }
     }
-    if (!m_updating) purge(*element);
+    purgeIfIdle(*element);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
     TargetActions* element = find(target);
     if (!element) return;
     for (Entry& entry : element->actions) {
-        if (!entry.removed && entry.action->getTag() == tag) entry.removed = true;
+        if (!entry.removed && entry.action->getTag() == tag) markRemoved(*element, entry);
     }
-    if (!m_updating) purge(*element);
+    purgeIfIdle(*element);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     TargetActions* element = find(target);
     if (!element) return;
-    for (Entry& entry : element->actions) entry.removed = true;
-    if (!m_updating) purge(*element);
+    for (Entry& entry : element->actions) markRemoved(*element, entry);
+    purgeIfIdle(*element);
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& [node, element] : m_targets) {
-        for (Entry& entry : element.actions) entry.removed = true;
+    for (TargetActions* element : m_targetOrder) {
+        for (Entry& entry : element->actions) markRemoved(*element, entry);
     }
     if (m_updating) return;
-    auto targets = m_targetOrder;
-    for (const Node* node : targets) {
-        if (TargetActions* element = find(node)) purge(*element);
+    // Keys, not element pointers: releasing one target's actions may purge another target.
+    std::vector<const Node*> targets;
+    targets.reserve(m_targetOrder.size());
+    for (const TargetActions* element : m_targetOrder) targets.push_back(element->target);
+    for (const Node* key : targets) {
+        if (TargetActions* element = find(key)) purgeIfIdle(*element);
     }
 }
 
@@ -109,14 +133,12 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const TargetActions* element = find(target);
-    if (!element) return 0;
-    return static_cast<std::size_t>(
-        std::count_if(element->actions.begin(), element->actions.end(), [](const Entry& e) { return !e.removed; }));
+    return element ? element->live : 0;
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
     std::size_t count = 0;
-    for (const auto& [node, element] : m_targets) count += getNumberOfRunningActionsInTarget(node);
+    for (const TargetActions* element : m_targetOrder) count += element->live;
     return count;
 }
 
@@ -136,18 +158,16 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::purge(TargetActions& element) {
     std::vector<Action*> dropped;
     auto& actions = element.actions;
-    for (auto it = actions.begin(); it != actions.end();) {
-        if (it->removed) {
-            dropped.push_back(it->action);
-            it = actions.erase(it);
-        } else {
-            ++it;
-        }
+    for (const Entry& entry : actions) {
+        if (entry.removed) dropped.push_back(entry.action);
     }
-    const Node* key = element.target;
+    actions.erase(std::remove_if(actions.begin(), actions.end(), [](const Entry& e) { return e.removed; }),
+                  actions.end());
+    element.dirty = false;
     if (actions.empty()) {
-        m_targets.erase(key);
-        m_targetOrder.erase(std::remove(m_targetOrder.begin(), m_targetOrder.end(), key), m_targetOrder.end());
+        const Node* key = element.target;
+        m_targetOrder.erase(std::find(m_targetOrder.begin(), m_targetOrder.end(), &element));
+        m_targets.erase(key);  // `element` is gone from here on
     }
     // Released last: an action's destructor may release nodes that call back into the manager.
     for (Action* action : dropped) action->release();
@@ -156,50 +176,47 @@ void ActionManager::purge(TargetActions& element) {
 void ActionManager::update(float dt) {
     if (m_updating) return;
     m_updating = true;
-    for (auto& [node, element] : m_targets) {
-        for (Entry& entry : element.actions) entry.addedDuringUpdate = false;
-    }
-    const std::vector<const Node*> order = m_targetOrder;
-    for (const Node* key : order) {
-        TargetActions* element = find(key);
-        if (!element || element->paused) continue;
-        // A target freed during this update has only removed entries; never touch it.
-        if (std::none_of(element->actions.begin(), element->actions.end(),
-                         [](const Entry& e) { return !e.removed && !e.addedDuringUpdate; })) {
-            continue;
-        }
-        // The target stays alive while its actions run, even if a callback removes it.
+    ++m_updateCount;
+    // Elements are never erased while updating (removals only mark), and elements added meanwhile
+    // hold only entries that wait for the next update, so the first `targetCount` are enough.
+    const std::size_t targetCount = m_targetOrder.size();
+    for (std::size_t k = 0; k < targetCount; ++k) {
+        TargetActions* element = m_targetOrder[k];
+        // A target freed during this update has only removed entries (its destructor stopped them);
+        // its address is never touched then.
+        if (element->paused || element->live == 0) continue;
         RefPtr<Node> keepTarget(element->target);
         const std::size_t count = element->actions.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            element = find(key);
-            if (!element || element->paused || i >= element->actions.size()) break;
-            Entry entry = element->actions[i];
-            if (entry.removed || entry.addedDuringUpdate) continue;
-            RefPtr<Action> keepAction(entry.action);
-            if (!entry.started) {
+        for (std::size_t i = 0; i < count && !element->paused; ++i) {
+            // By index: callbacks may append to the vector and move it.
+            if (element->actions[i].removed || element->actions[i].addedInUpdate == m_updateCount) continue;
+            Action* action = element->actions[i].action;
+            RefPtr<Action> keepAction(action);
+            m_currentElement = element;
+            m_currentAction = action;
+            m_currentStopped = false;
+            if (!element->actions[i].started) {
                 element->actions[i].started = true;
-                entry.action->startWithTarget(element->target);
-                element = find(key);
-                if (!element || element->actions[i].removed) continue;
+                action->startWithTarget(element->target);
+                if (element->actions[i].removed) continue;
             }
-            entry.action->step(dt);
-            element = find(key);
-            if (!element || element->actions[i].removed) continue;
-            if (entry.action->isDone()) {
-                element->actions[i].removed = true;
-                entry.action->stop();
+            action->step(dt);
+            if (element->actions[i].removed) continue;
+            if (action->isDone()) {
+                markRemoved(*element, element->actions[i]);
+                action->stop();
             }
         }
     }
+    m_currentElement = nullptr;
+    m_currentAction = nullptr;
+    m_currentStopped = false;
     m_updating = false;
-    const std::vector<const Node*> targets = m_targetOrder;
-    for (const Node* key : targets) {
-        TargetActions* element = find(key);
-        if (element && std::any_of(element->actions.begin(), element->actions.end(),
-                                   [](const Entry& e) { return e.removed; })) {
-            purge(*element);
-        }
+
+    std::vector<const Node*> dirty;
+    dirty.swap(m_dirtyTargets);
+    for (const Node* key : dirty) {
+        if (TargetActions* element = find(key)) purgeIfIdle(*element);
     }
 }
 

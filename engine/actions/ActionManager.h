@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,10 @@ class Node;
 /// Runs actions per target. Tolerates, from inside an action's update: stopping any action (its own
 /// target's included), removing or destroying the target, and running new actions, which take
 /// their first step at the next update.
+///
+/// While an action steps, the manager holds a reference to it and to its target, so a callback that
+/// removes the node or stops the action leaves both alive until the step returns. An action object
+/// runs on one target at a time.
 class ActionManager {
 public:
     ActionManager() = default;
@@ -38,26 +43,40 @@ public:
     /// One frame: starts actions added before this call and steps every unpaused action.
     void update(float dt);
 
+    /// True while update() steps an action that was stopped during that step (by a callback, or by
+    /// cleanup of its target). Groups and repeats then run none of their remaining children.
+    [[nodiscard]] bool isCurrentActionStopped() const { return m_currentStopped; }
+
 private:
     struct Entry {
         Action* action = nullptr;  // retained
+        std::uint64_t addedInUpdate = 0;  // an entry added during update n waits for update n + 1
         bool started = false;
         bool removed = false;
-        bool addedDuringUpdate = false;  // waits for the next update
     };
     struct TargetActions {
         Node* target = nullptr;  // weak; retained during update
         std::vector<Entry> actions;
+        std::size_t live = 0;  // entries not removed
         bool paused = false;
+        bool dirty = false;  // has removed entries waiting for purge
     };
 
+    void markRemoved(TargetActions& element, Entry& entry);
     void purge(TargetActions& element);
+    void purgeIfIdle(TargetActions& element);
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;
 
+    // Node-based: element addresses survive rehashing, so pointers to them stay valid until erased.
     std::unordered_map<const Node*, TargetActions> m_targets;
-    std::vector<const Node*> m_targetOrder;  // first-action order, so stepping is deterministic
+    std::vector<TargetActions*> m_targetOrder;  // first-action order, so stepping is deterministic
+    std::vector<const Node*> m_dirtyTargets;    // removed entries during the running update
+    std::uint64_t m_updateCount = 0;
     bool m_updating = false;
+    const TargetActions* m_currentElement = nullptr;
+    const Action* m_currentAction = nullptr;
+    bool m_currentStopped = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/actions/Actions.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+#include "tests/support/EngineTest.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+using testing_support::EngineTest;
+
+/// Notes its own destruction, so tests can tell when a removed node actually died.
+class MortalNode : public Node {
+public:
+    static MortalNode* create(bool* destroyed) {
+        auto* node = new MortalNode();
+        node->init();
+        node->m_destroyed = destroyed;
+        node->autorelease();
+        return node;
+    }
+    ~MortalNode() override {
+        if (m_destroyed) *m_destroyed = true;
+    }
+
+private:
+    bool* m_destroyed = nullptr;
+};
+
+class ActionManagerTest : public EngineTest {
+protected:
+    Node* addNode() {
+        Node* node = Node::create();
+        scene()->addChild(node);
+        return node;
+    }
+};
+
+TEST_F(ActionManagerTest, RunActionNeverStepsInsideTheCall) {
+    Node* node = addNode();
+    node->runAction(Place::create(Vec2(9.0f, 9.0f)));
+    node->runAction(MoveBy::create(0.0f, Vec2(1.0f, 0.0f)));
+    EXPECT_EQ(node->getPosition(), Vec2::ZERO);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    step();
+    EXPECT_EQ(node->getPosition(), Vec2(10.0f, 9.0f));
+}
+
+TEST_F(ActionManagerTest, ActionRunFromACallbackStartsAtTheNextStep) {
+    Node* node = addNode();
+    node->runAction(CallFunc::create([node] { node->runAction(MoveBy::create(1.0f, Vec2(60.0f, 0.0f))); }));
+    step(0.5f);
+    EXPECT_EQ(node->getPositionX(), 0.0f);
+    step(0.5f);  // its first step counts the full dt
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30.0f);
+}
+
+TEST_F(ActionManagerTest, CallbackStoppingItsOwnNodeEndsTheRestOfTheStep) {
+    Node* node = addNode();
+    Node* other = addNode();
+    int later = 0;
+    int restarted = 0;
+    node->runAction(Sequence::create({
+        CallFunc::create([&] {
+            node->stopAllActions();
+            // A new sequence on the same node, as a tutorial page does.
+            node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++restarted; })}));
+        }),
+        CallFunc::create([&] { ++later; }),
+        MoveBy::create(1.0f, Vec2(5.0f, 0.0f)),
+    }));
+    node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++later; })}));
+    other->runAction(MoveBy::create(0.2f, Vec2(10.0f, 0.0f)));
+    step(0.1f);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(restarted, 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    step(0.1f);
+    EXPECT_EQ(restarted, 1);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(node->getPosition(), Vec2::ZERO);
+    // stopAllActions touched only that node.
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10.0f);
+}
+
+TEST_F(ActionManagerTest, StopAllActionsLeavesChildrenRunning) {
+    Node* parent = addNode();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->runAction(MoveBy::create(1.0f, Vec2(10.0f, 0.0f)));
+    child->runAction(MoveBy::create(1.0f, Vec2(10.0f, 0.0f)));
+    parent->stopAllActions();
+    step(0.5f);
+    EXPECT_EQ(parent->getPositionX(), 0.0f);
+    EXPECT_FLOAT_EQ(child->getPositionX(), 5.0f);
+}
+
+TEST_F(ActionManagerTest, CallbackRemovingItsNodeKeepsItAliveUntilTheStepEnds) {
+    struct RemovalCase {
+        std::string name;
+        std::function<FiniteTimeAction*(Node*)> remover;
+    };
+    const std::vector<RemovalCase> cases = {
+        {"RemoveSelf", [](Node*) { return RemoveSelf::create(); }},
+        {"CallFuncRemove", [](Node* node) { return CallFunc::create([node] { node->removeFromParent(); }); }},
+        {"CallFuncRemoveAndStop",
+         [](Node* node) {
+             return CallFunc::create([node] {
+                 node->removeFromParent();
+                 node->stopAllActions();
+                 node->setPosition(Vec2(1.0f, 1.0f));  // still a valid object here
+             });
+         }},
+    };
+    for (const RemovalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool destroyed = false;
+        int pending = 0;
+        MortalNode* node = MortalNode::create(&destroyed);
+        scene()->addChild(node);
+        step();  // the pool lets go: only the scene holds the node now
+        ASSERT_EQ(node->getReferenceCount(), 1u);
+        node->runAction(Sequence::create({DelayTime::create(0.1f), c.remover(node),
+                                          CallFunc::create([&] { ++pending; }), FadeOut::create(0.2f)}));
+        node->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([&] { ++pending; })}));
+        step(0.1f);
+        EXPECT_TRUE(destroyed);
+        EXPECT_EQ(pending, 0);
+        advance(0.5f);
+        EXPECT_EQ(pending, 0);
+        EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(ActionManagerTest, CallbackDestroyingAnotherNodeStopsItsActions) {
+    Node* first = addNode();
+    bool destroyed = false;
+    MortalNode* second = MortalNode::create(&destroyed);
+    scene()->addChild(second);
+    step();
+    int secondCalls = 0;
+    first->runAction(CallFunc::create([&] { second->removeFromParent(); }));
+    second->runAction(CallFunc::create([&] { ++secondCalls; }));
+    second->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    step();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(secondCalls, 0);
+    // A node created now may reuse the freed address; it starts clean and runs normally.
+    Node* third = addNode();
+    third->runAction(MoveBy::create(0.1f, Vec2(1.0f, 0.0f)));
+    step(0.1f);
+    EXPECT_FLOAT_EQ(third->getPositionX(), 1.0f);
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionManagerTest, CallbackReplacingTheSceneIsSafe) {
+    Node* node = addNode();
+    int before = 0;
+    int after = 0;
+    node->runAction(Sequence::create({
+        DelayTime::create(0.1f),
+        CallFunc::create([&] {
+            ++before;
+            director()->replaceScene(Scene::create());
+        }),
+        CallFunc::create([&] { ++before; }),
+        DelayTime::create(0.1f),
+        CallFunc::create([&] { ++after; }),
+    }));
+    step(0.1f);
+    EXPECT_EQ(before, 2);  // the change waits for the next step
+    EXPECT_EQ(director()->getRunningScene(), scene());
+    step(0.1f);
+    EXPECT_NE(director()->getRunningScene(), scene());
+    advance(0.5f);
+    EXPECT_EQ(after, 0);  // the old scene was cleaned up, its actions with it
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionManagerTest, ActionsFollowTheNodeLifeCycle) {
+    Node* node = Node::create();
+    node->retain();
+    node->runAction(MoveBy::create(1.0f, Vec2(10.0f, 0.0f)));
+    step(0.5f);
+    EXPECT_EQ(node->getPositionX(), 0.0f);  // not running: waits
+    scene()->addChild(node);
+    step(0.5f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 5.0f);
+    node->removeFromParentAndCleanup(false);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 5.0f);  // left without cleanup: paused
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    scene()->addChild(node);
+    step(0.25f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 7.5f);
+    int fired = 0;
+    node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++fired; })}));
+    node->removeFromParentAndCleanup(true);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    scene()->addChild(node);
+    advance(1.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 7.5f);
+    EXPECT_EQ(fired, 0);
+    node->removeFromParent();
+    node->release();
+}
+
+TEST_F(ActionManagerTest, OneActionObjectRunsOnOneNodeAtATime) {
+    Node* a = addNode();
+    Node* b = addNode();
+    RefPtr<Action> move(MoveBy::create(0.1f, Vec2(10.0f, 0.0f)));
+    a->runAction(move.get());
+    b->runAction(move.get());
+    EXPECT_EQ(checkFailures().size(), 1u);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
+    step(0.1f);
+    EXPECT_FLOAT_EQ(a->getPositionX(), 10.0f);
+    // Once finished it may run again.
+    b->runAction(move.get());
+    step(0.1f);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 10.0f);
+    EXPECT_EQ(checkFailures().size(), 1u);
+}
+
+TEST_F(ActionManagerTest, StoppedActionObjectCanBeRunAgainFromItsOwnCallback) {
+    Node* node = addNode();
+    int loops = 0;
+    RefPtr<Action> loop;
+    loop = Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
+                                 ++loops;
+                                 node->stopAllActions();
+                                 node->runAction(loop.get());
+                             })});
+    node->runAction(loop.get());
+    advance(0.5f, 0.1f);
+    // Each restart waits for the next step, whose full dt then completes the delay: one loop per step.
+    EXPECT_EQ(loops, 5);
+    EXPECT_TRUE(checkFailures().empty());
+    node->stopAllActions();
+    loop.reset();
+}
+
+}  // namespace
