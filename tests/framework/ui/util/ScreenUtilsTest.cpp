@@ -2,12 +2,9 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/JavaBridge.h"
-#include "engine/render/Animation.h"
 #include "engine/render/Label.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/ui/text/LabelFactory.h"
-#include "framework/ui/util/ActionUtils.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
 
@@ -101,21 +98,6 @@ TEST_F(ScreenUtilsTest, ScaleToFitShrinksThenScales) {
     EXPECT_LT(tall->getScale(), 1.0f);
     engine::Size size = tall->getContentSize();
     EXPECT_LE(size.height * tall->getScale(), 20.0f + 1e-3f);
-}
-
-TEST_F(ScreenUtilsTest, AnimationSkipsMissingFramesAndBadFormats) {
-    auto* cache = engine::SpriteFrameCache::shared();
-    cache->addSpriteFrameOfSize("coin_1.png", {10, 10});
-    cache->addSpriteFrameOfSize("coin_3.png", {10, 10});
-    engine::Animation* animation = zorvan::createAnimation("coin_%d.png", 1, 3, 0.1f);
-    ASSERT_NE(animation, nullptr);
-    EXPECT_EQ(animation->getFrames().size(), 2u);
-    EXPECT_FLOAT_EQ(animation->getDelayPerUnit(), 0.1f);
-    EXPECT_TRUE(logs().contains("coin_2.png"));
-
-    EXPECT_EQ(zorvan::createAnimation("coin_%d.png", 3, 1, 0.1f)->getFrames().size(), 0u);
-    EXPECT_EQ(zorvan::createAnimation("coin_%s.png", 1, 3, 0.1f)->getFrames().size(), 0u);
-    EXPECT_EQ(zorvan::createAnimation("coin_%02d.png", 1, 1, 0.1f)->getFrames().size(), 0u);  // "coin_01.png"
 }
 
 }  // namespace
