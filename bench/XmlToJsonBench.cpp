@@ -42,7 +42,9 @@ const std::string& layout() {
     return text;
 }
 
-void XMLCALL onStart(void* count, const XML_Char*, const XML_Char**) { ++*static_cast<int*>(count); }
+void XMLCALL onStart(void* count, const XML_Char*, const XML_Char**) {
+    ++*static_cast<int*>(count);
+}
 void XMLCALL onEnd(void*, const XML_Char*) {}
 void XMLCALL onText(void*, const XML_Char*, int) {}
 

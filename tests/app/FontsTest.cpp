@@ -11,8 +11,8 @@ class FontsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        zorvan::setSupportedLangs({0, 7, 9, 8, 4, 2, 11, 5, 3, 20, 1, 14, 22, 23, 15, 26, 27, 28, 29, 24, 30, 6, 13,
-                                   21, 12, 25});
+        zorvan::setSupportedLangs(
+            {0, 7, 9, 8, 4, 2, 11, 5, 3, 20, 1, 14, 22, 23, 15, 26, 27, 28, 29, 24, 30, 6, 13, 21, 12, 25});
     }
 };
 
@@ -21,9 +21,9 @@ TEST_F(FontsTest, FontNamesFollowTheCurrentLanguage) {
         int lang;
         bool ttf;
     };
-    const Case cases[] = {{0, true},  {1, false},  {2, true},   {7, false},  {8, false}, {9, false},
-                          {12, false}, {20, false}, {21, false}, {23, false}, {25, false}, {29, false},
-                          {22, true}, {26, true},  {15, true}};
+    const Case cases[] = {{0, true},   {1, false},  {2, true},   {7, false},  {8, false},
+                          {9, false},  {12, false}, {20, false}, {21, false}, {23, false},
+                          {25, false}, {29, false}, {22, true},  {26, true},  {15, true}};
     for (const auto& c : cases) {
         zorvan::setLang(c.lang);
         ASSERT_EQ(zorvan::getLang(), c.lang);

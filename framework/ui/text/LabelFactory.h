@@ -31,8 +31,7 @@ engine::Label* makeBoldTTF(engine::Node* parent, const std::string& text, float 
 /// the system font.
 engine::Label* makeLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color);
 engine::Label* makeBoldLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color);
-engine::Label* makeLightLabel(engine::Node* parent, const std::string& text, float size,
-                              const engine::Color4B& color);
+engine::Label* makeLightLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color);
 /// Bitmap-font label from a ".fnt" file, left aligned; no size, no colour.
 engine::Label* makeBMFontLabel(engine::Node* parent, const std::string& text, const std::string& fontFile);
 

@@ -54,17 +54,19 @@ engine::Repeat* shakeAction(float duration, float angle) {
 
 void shakeScreen(float delay, int times, const engine::Vec2& offset) {
     engine::Scene* scene = engine::Director::shared()->getRunningScene();
-    if (!scene) return;
+    if (!scene)
+        return;
     if (scene->getActionByTag(kShakeScreenTag)) {
         scene->stopActionByTag(kShakeScreenTag);
         scene->setPosition(engine::Vec2::ZERO);
     }
     // Each round ends where it started.
-    auto* round = engine::Sequence::create({engine::MoveBy::create(0.03f, -offset),
-                                            engine::MoveBy::create(0.06f, offset * 2.0f),
-                                            engine::MoveBy::create(0.03f, -offset)});
-    auto* shake = engine::Sequence::create({engine::DelayTime::create(delay),
-                                            engine::Repeat::create(round, times > 0 ? static_cast<std::uint32_t>(times) : 0u)});
+    auto* round =
+        engine::Sequence::create({engine::MoveBy::create(0.03f, -offset), engine::MoveBy::create(0.06f, offset * 2.0f),
+                                  engine::MoveBy::create(0.03f, -offset)});
+    auto* shake =
+        engine::Sequence::create({engine::DelayTime::create(delay),
+                                  engine::Repeat::create(round, times > 0 ? static_cast<std::uint32_t>(times) : 0u)});
     shake->setTag(kShakeScreenTag);
     scene->runAction(shake);
 }

@@ -6,8 +6,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ScrollView.h"
-#include "framework/ui/text/LabelFactory.h"
 #include "framework/platform/bridge/Fenwa.h"
+#include "framework/ui/text/LabelFactory.h"
 
 #include <algorithm>
 #include <mutex>
@@ -30,17 +30,22 @@ engine::Rect getSafeAreaRect() {
             rect.origin.x += left;
             rect.size.width -= left;
         }
-        if (right > 0) rect.size.width -= right;
-        if (top > 0) rect.size.height -= top;
+        if (right > 0)
+            rect.size.width -= right;
+        if (top > 0)
+            rect.size.height -= top;
         gSafeAreaRect = rect;
     }
     return gSafeAreaRect;
 }
 
-void resetSafeAreaRect() { gSafeAreaRect = engine::Rect::ZERO; }
+void resetSafeAreaRect() {
+    gSafeAreaRect = engine::Rect::ZERO;
+}
 
 void scaleToFit(engine::Label* label, const engine::Size& box, int minimumFontSize, bool adjustLineHeight) {
-    if (!label) return;
+    if (!label)
+        return;
     label->setDimensions(box.width, 0.0f);
     engine::Size size = label->getContentSize();
     float fontSize = getFontSize(label);
@@ -50,20 +55,24 @@ void scaleToFit(engine::Label* label, const engine::Size& box, int minimumFontSi
         bool tooHigh = size.height > box.height;
         bool shrink = fontSize > minimum && (tooWide || tooHigh);
         if (!shrink) {
-            if (!tooWide && !tooHigh) return;
+            if (!tooWide && !tooHigh)
+                return;
             break;
         }
         fontSize = std::max(minimum, fontSize - 2.0f);
         setFontSize(label, fontSize);
-        if (adjustLineHeight && label->getLabelType() == engine::LabelType::Ttf) label->setLineHeight(fontSize);
+        if (adjustLineHeight && label->getLabelType() == engine::LabelType::Ttf)
+            label->setLineHeight(fontSize);
         size = label->getContentSize();
     }
-    if (size.width <= 0.0f || size.height <= 0.0f) return;
+    if (size.width <= 0.0f || size.height <= 0.0f)
+        return;
     label->setScale(std::min(box.width / size.width, box.height / size.height));
 }
 
 void resetParent(engine::Node* node, engine::Node* newParent) {
-    if (!node || !newParent) return;
+    if (!node || !newParent)
+        return;
     engine::Node* parent = node->getParent();
     if (!parent) {
         newParent->addChild(node);

@@ -34,8 +34,13 @@ TEST_F(XmlDocumentTest, PrettyPrintedDocumentHasNoBlankTextChildren) {
 }
 
 TEST_F(XmlDocumentTest, ParameterSubstitution) {
-    const json params = {{"title", "Hi"}, {"a", "1"}, {"b", "2"}, {"count", 5},
-                         {"chain", "${next}"}, {"next", "ok"}, {"list", json::array({1, 2})}};
+    const json params = {{"title", "Hi"},
+                         {"a", "1"},
+                         {"b", "2"},
+                         {"count", 5},
+                         {"chain", "${next}"},
+                         {"next", "ok"},
+                         {"list", json::array({1, 2})}};
     struct Case {
         const char* value;
         json expected;
@@ -43,10 +48,10 @@ TEST_F(XmlDocumentTest, ParameterSubstitution) {
     const Case cases[] = {
         {"${title}", "Hi"},
         {"x${a}y${b}z", "x1y2z"},
-        {"${count}", ""},        // not text: empty
-        {"$count", 5},           // whole value: typed copy
+        {"${count}", ""},  // not text: empty
+        {"$count", 5},     // whole value: typed copy
         {"$list", json::array({1, 2})},
-        {"$icon", "$icon"},      // missing: stays literal
+        {"$icon", "$icon"},  // missing: stays literal
         {"${icon}", ""},
         {"${}", "${}"},
         {"${open", "${open"},

@@ -16,8 +16,8 @@ namespace {
 using testing_support::EngineTest;
 using testing_support::writeTextFile;
 
-const std::vector<int> kAppLangs = {0, 7, 9, 8, 4, 2, 11, 5, 3, 20, 1, 14, 22, 23, 15, 26, 27, 28, 29, 24, 30, 6, 13,
-                                    21, 12, 25};
+const std::vector<int> kAppLangs = {0,  7,  9,  8,  4,  2,  11, 5,  3, 20, 1,  14, 22,
+                                    23, 15, 26, 27, 28, 29, 24, 30, 6, 13, 21, 12, 25};
 
 class LocalizationTest : public EngineTest {
 protected:
@@ -36,11 +36,11 @@ TEST_F(LocalizationTest, DeviceCodeTable) {
         int id;
     };
     const Case cases[] = {
-        {"fr", "fr_FR", 2},   {"hu", "hu_HU", 10},   {"zh", "zh_TW", 20}, {"zh", "zh_HK_#Hant", 20},
-        {"zh", "zh_CN", 1},   {"iw", "iw_IL", 25},   {"he", "", 25},      {"in", "in_ID", 26},
-        {"id", "", 26},       {"tl", "tl_PH", 32},   {"fil", "", 32},     {"fi", "fi_FI", 27},
-        {"en", "en_US", 0},   {"xx", "", 0},         {"", "", 0},         {"pt", "pt_BR", 11},
-        {"nb", "", 13},       {"ar", "", 12},        {"sk", "", 38},      {"be", "", 19},
+        {"fr", "fr_FR", 2}, {"hu", "hu_HU", 10}, {"zh", "zh_TW", 20}, {"zh", "zh_HK_#Hant", 20},
+        {"zh", "zh_CN", 1}, {"iw", "iw_IL", 25}, {"he", "", 25},      {"in", "in_ID", 26},
+        {"id", "", 26},     {"tl", "tl_PH", 32}, {"fil", "", 32},     {"fi", "fi_FI", 27},
+        {"en", "en_US", 0}, {"xx", "", 0},       {"", "", 0},         {"pt", "pt_BR", 11},
+        {"nb", "", 13},     {"ar", "", 12},      {"sk", "", 38},      {"be", "", 19},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(zorvan::languageIdForDeviceCode(c.code, c.locale), c.id) << c.code << " " << c.locale;
@@ -85,9 +85,9 @@ TEST_F(LocalizationTest, LookupFallsBackCurrentEnglishExtraKey) {
     zorvan::loadStrings();
     ASSERT_TRUE(zorvan::loadExtraStringTable(R"({"EXTRA": "extra", "EN_ONLY": "extra-en"})"));
 
-    EXPECT_EQ(zorvan::L_STR("BOTH"), "app-fr");    // the app's file over the framework's
-    EXPECT_EQ(zorvan::L_STR("SKIP"), "Passer");    // an empty text removes nothing
-    EXPECT_EQ(zorvan::L_STR("EN_ONLY"), "en");     // English before the extra table
+    EXPECT_EQ(zorvan::L_STR("BOTH"), "app-fr");  // the app's file over the framework's
+    EXPECT_EQ(zorvan::L_STR("SKIP"), "Passer");  // an empty text removes nothing
+    EXPECT_EQ(zorvan::L_STR("EN_ONLY"), "en");   // English before the extra table
     EXPECT_EQ(zorvan::L_STR("APP"), "app-en");
     EXPECT_EQ(zorvan::L_STR("EXTRA"), "extra");
     EXPECT_EQ(zorvan::L_STR("NOWHERE"), "NOWHERE");
@@ -124,7 +124,8 @@ public:
     void onLanguageChanged() override {
         ++calls;
         seen = zorvan::L_STR("A");
-        if (removeSelf) zorvan::removeLanguageChangeListener(this);
+        if (removeSelf)
+            zorvan::removeLanguageChangeListener(this);
     }
     int calls = 0;
     bool removeSelf = false;
@@ -148,7 +149,7 @@ TEST_F(LocalizationTest, SetLangStoresReloadsAndNotifiesThroughACopy) {
     zorvan::setLang(2);
     EXPECT_EQ(zorvan::getLang(), 2);
     EXPECT_EQ(self.calls, 1);
-    EXPECT_EQ(other.calls, 1);  // still told, though the list changed during the call
+    EXPECT_EQ(other.calls, 1);      // still told, though the list changed during the call
     EXPECT_EQ(other.seen, "a-fr");  // the tables were loaded first
     EXPECT_TRUE(store()->getBool(zorvan::UserInfoTracker::kDirtyKey, false));
 
@@ -199,8 +200,16 @@ TEST_F(LocalizationTest, NamesAndNunito) {
         char32_t cp;
         bool shown;
     };
-    for (auto [cp, shown] : {Boundary{0x1F, false}, {0x20, true}, {0x7E, true}, {0x7F, false}, {0x0132, true},
-                             {0x0133, false}, {0x0134, true}, {0xFB02, true}, {0xFB03, false}, {0xF8FF, true}}) {
+    for (auto [cp, shown] : {Boundary{0x1F, false},
+                             {0x20, true},
+                             {0x7E, true},
+                             {0x7F, false},
+                             {0x0132, true},
+                             {0x0133, false},
+                             {0x0134, true},
+                             {0xFB02, true},
+                             {0xFB03, false},
+                             {0xF8FF, true}}) {
         EXPECT_EQ(zorvan::isDisplayableByNunito(cp), shown) << std::hex << static_cast<unsigned>(cp);
     }
     EXPECT_TRUE(zorvan::isSupportedByNunito(32));
@@ -220,8 +229,8 @@ TEST_F(LocalizationTest, FormatsMustMatchTheirArguments) {
         {"%2$ds %1$dm", {K::Int, K::Int}, true},
         {"%s", {K::Int}, false},
         {"%d %d", {K::Int}, false},
-        {"%2$d", {K::Int, K::Int}, false},      // argument 1 never read
-        {"%1$d %d", {K::Int, K::Int}, false},   // mixed forms
+        {"%2$d", {K::Int, K::Int}, false},     // argument 1 never read
+        {"%1$d %d", {K::Int, K::Int}, false},  // mixed forms
         {"%n", {K::Int}, false},
         {"%*d", {K::Int, K::Int}, false},
         {"100%% %05.1f", {K::Double}, true},
@@ -234,11 +243,12 @@ TEST_F(LocalizationTest, FormatsMustMatchTheirArguments) {
 }
 
 TEST_F(LocalizationTest, TranslationWithWrongSpecifiersFallsBackToEnglish) {
-    write("i18n/fr.json", R"({"%ds": "%s secondes", "%1$dm %2$ds": "%2$ds et %1$dm", "%1$dh %2$dm": "%1$dh %2$dm %3$dx"})");
+    write("i18n/fr.json",
+          R"({"%ds": "%s secondes", "%1$dm %2$ds": "%2$ds et %1$dm", "%1$dh %2$dm": "%1$dh %2$dm %3$dx"})");
     zorvan::setLang(2);
-    EXPECT_EQ(zorvan::formatDuration(5), "5s");              // "%s" would read an int as a pointer
-    EXPECT_EQ(zorvan::formatDuration(65), "5s et 1m");       // reordering is fine
-    EXPECT_EQ(zorvan::formatDuration(3700), "1h 1m");        // a third argument that is not there
+    EXPECT_EQ(zorvan::formatDuration(5), "5s");         // "%s" would read an int as a pointer
+    EXPECT_EQ(zorvan::formatDuration(65), "5s et 1m");  // reordering is fine
+    EXPECT_EQ(zorvan::formatDuration(3700), "1h 1m");   // a third argument that is not there
     EXPECT_EQ(zorvan::formatLocalized("Hello %s", "you"), "Hello you");
 }
 

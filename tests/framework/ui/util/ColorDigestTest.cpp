@@ -20,9 +20,15 @@ TEST_F(ColorDigestTest, ColourTexts) {
         Color4B color;
     };
     const Case cases[] = {
-        {"#F80", {255, 136, 0, 255}},      {"#ff8800", {255, 136, 0, 255}}, {"#80FF8800", {255, 136, 0, 128}},
-        {"#FF880", white},                 {"F80", white},                  {"", white},
-        {"#12", white},                    {"#1234567890", white},          {"#000", {0, 0, 0, 255}},
+        {"#F80", {255, 136, 0, 255}},
+        {"#ff8800", {255, 136, 0, 255}},
+        {"#80FF8800", {255, 136, 0, 128}},
+        {"#FF880", white},
+        {"F80", white},
+        {"", white},
+        {"#12", white},
+        {"#1234567890", white},
+        {"#000", {0, 0, 0, 255}},
         {"#aBcDeF", {0xab, 0xcd, 0xef, 255}},
     };
     for (const auto& c : cases) EXPECT_EQ(zorvan::toColor4B(c.text), c.color) << c.text;
@@ -56,8 +62,14 @@ TEST_F(ColorDigestTest, Md5InBase64AgainstRfc1321Vectors) {
         {"message digest", "+WtpfXy3k41SWi8xqvFh0A=="},
         {"abcdefghijklmnopqrstuvwxyz", "w/zT12GS5AB9+0lsymfhOw=="},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "0XSrmNJ32fWlYRwsn0Gdnw=="},
-        {std::string("1234567890").append("1234567890").append("1234567890").append("1234567890")
-             .append("1234567890").append("1234567890").append("1234567890").append("1234567890"),
+        {std::string("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890")
+             .append("1234567890"),
          "V+30oivjyVWsSdouIQe2eg=="},
     };
     for (const auto& c : cases) {

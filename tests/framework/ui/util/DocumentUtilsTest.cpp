@@ -5,8 +5,8 @@
 #include "tests/support/JavaSideRecorder.h"
 #include "tests/support/RenderFixtures.h"
 
-#include <nlohmann/json.hpp>
 #include <zip.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 

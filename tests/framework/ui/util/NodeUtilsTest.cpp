@@ -14,7 +14,8 @@ public:
     Counted() { ++alive; }
     ~Counted() override { --alive; }
     bool init(bool succeed, int value) {
-        if (!Node::init() || !succeed) return false;
+        if (!Node::init() || !succeed)
+            return false;
         m_value = value;
         return true;
     }
@@ -33,7 +34,8 @@ public:
 class NodeUtilsTest : public EngineTest {
 protected:
     Node* named(Node* parent, const std::string& name, Node* node = nullptr) {
-        if (!node) node = Node::create();
+        if (!node)
+            node = Node::create();
         node->setName(name);
         parent->addChild(node);
         return node;
@@ -69,7 +71,7 @@ TEST_F(NodeUtilsTest, FindChildByIdScansLastFirstAndEachChildBeforeItsSubtree) {
     Node* second = named(root, "btn_close");
     EXPECT_EQ(zorvan::findChildById(root, "btn_close"), second);
     EXPECT_EQ(zorvan::findChildById(root, "root"), nullptr);  // never the node itself
-    second->setLocalZOrder(-1);                                // now drawn below the others
+    second->setLocalZOrder(-1);                               // now drawn below the others
     EXPECT_EQ(zorvan::findChildById(root, "btn_close"), deep);
     box->removeFromParent();
     EXPECT_EQ(zorvan::findChildById(root, "btn_close"), first);

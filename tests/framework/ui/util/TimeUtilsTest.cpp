@@ -33,9 +33,8 @@ TEST_F(TimeUtilsTest, FormatDurationWithTheKeysAsTexts) {
         int seconds;
         const char* text;
     };
-    const Case cases[] = {{59, "59s"},        {60, "1m 0s"},   {3599, "59m 59s"}, {3600, "1h 0m"},
-                          {86399, "23h 59m"}, {86400, "1d 0h"}, {200000, "2d 7h"}, {-65, "-5s"},
-                          {0, "0s"}};
+    const Case cases[] = {{59, "59s"},      {60, "1m 0s"},     {3599, "59m 59s"}, {3600, "1h 0m"}, {86399, "23h 59m"},
+                          {86400, "1d 0h"}, {200000, "2d 7h"}, {-65, "-5s"},      {0, "0s"}};
     for (const auto& c : cases) EXPECT_EQ(zorvan::formatDuration(c.seconds), c.text) << c.seconds;
 }
 
@@ -45,8 +44,15 @@ TEST_F(TimeUtilsTest, CalendarTables) {
         int month;
         int days;
     };
-    for (auto [year, month, days] : {Days{2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29}, {2023, 2, 28}, {2023, 13, 31},
-                                     {2023, 4, 30}, {2023, 11, 30}, {2023, 12, 31}, {2023, 0, 31}}) {
+    for (auto [year, month, days] : {Days{2024, 2, 29},
+                                     {1900, 2, 28},
+                                     {2000, 2, 29},
+                                     {2023, 2, 28},
+                                     {2023, 13, 31},
+                                     {2023, 4, 30},
+                                     {2023, 11, 30},
+                                     {2023, 12, 31},
+                                     {2023, 0, 31}}) {
         EXPECT_EQ(zorvan::daysInMonth(year, month), days) << year << "-" << month;
     }
     EXPECT_EQ(zorvan::getWeekDay(2026, 1, 15), 4);  // a Thursday
@@ -58,13 +64,10 @@ TEST_F(TimeUtilsTest, CalendarTables) {
         const char* to;
     };
     const Move moves[] = {
-        {local(2026, 1, 31, 10), 1, "2026-02-28 10:00:00"},
-        {local(2024, 1, 31, 10), 1, "2024-02-29 10:00:00"},
+        {local(2026, 1, 31, 10), 1, "2026-02-28 10:00:00"},  {local(2024, 1, 31, 10), 1, "2024-02-29 10:00:00"},
         {local(2026, 4, 30, 10), 1, "2026-05-31 10:00:00"},  // last day to last day
-        {local(2026, 3, 15, 10), -3, "2025-12-15 10:00:00"},
-        {local(2026, 4, 30, 10), -5, "2025-11-30 10:00:00"},
-        {local(2026, 1, 10, 10), 12, "2027-01-10 10:00:00"},
-        {local(2026, 1, 10, 10), -14, "2024-11-10 10:00:00"},
+        {local(2026, 3, 15, 10), -3, "2025-12-15 10:00:00"}, {local(2026, 4, 30, 10), -5, "2025-11-30 10:00:00"},
+        {local(2026, 1, 10, 10), 12, "2027-01-10 10:00:00"}, {local(2026, 1, 10, 10), -14, "2024-11-10 10:00:00"},
         {local(2026, 5, 29, 10), 1, "2026-06-29 10:00:00"},
     };
     for (const auto& m : moves) EXPECT_EQ(show(zorvan::addMonths(m.from, m.months)), m.to) << show(m.from);
