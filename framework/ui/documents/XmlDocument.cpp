@@ -8,9 +8,9 @@
 namespace zorvan {
 namespace {
 
-// A parameter that refers back to itself would expand forever; layouts never need more than a few
-// levels of indirection.
-constexpr int kMaxSubstitutionPasses = 64;
+// A parameter that refers back to itself would expand forever. Each pass fills one reference, so the
+// caps lie far above what any layout value holds.
+constexpr int kMaxSubstitutionPasses = 4096;
 constexpr std::size_t kMaxSubstitutedLength = 1 << 20;
 
 bool isBlank(const char* chars, std::size_t len) {

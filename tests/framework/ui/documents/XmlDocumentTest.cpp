@@ -86,6 +86,14 @@ TEST_F(XmlDocumentTest, SelfReferringParameterTerminatesWithLog) {
     }
 }
 
+TEST_F(XmlDocumentTest, ManyReferencesInOneValueAreAllFilled) {
+    std::string value;
+    for (int i = 0; i < 300; ++i) value += "${a}";
+    json doc = zorvan::xmlDataToJson("<A v=\"" + value + "\"/>", json{{"a", "x"}});
+    EXPECT_EQ(doc["v"], std::string(300, 'x'));
+    EXPECT_FALSE(logs().contains("[xmlToJson]"));
+}
+
 TEST_F(XmlDocumentTest, ChildrenAttributeDoesNotBreakContent) {
     json doc = zorvan::xmlDataToJson(R"(<A children="x"><B/></A>)", nullptr);
     ASSERT_TRUE(doc["children"].is_array());

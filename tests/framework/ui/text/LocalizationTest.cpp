@@ -74,6 +74,10 @@ TEST_F(LocalizationTest, ChineseVariantsAndCodes) {
     EXPECT_EQ(zorvan::getTALanguageCode(), "zh-Hant");
     EXPECT_FALSE(zorvan::isRtlLang());
     EXPECT_EQ(zorvan::getLanguageResFile(10), "i18n/en.json");
+    for (int lang : {12, 25}) {
+        zorvan::setLang(lang);
+        EXPECT_TRUE(zorvan::isRtlLang()) << lang;
+    }
 }
 
 TEST_F(LocalizationTest, LookupFallsBackCurrentEnglishExtraKey) {
