@@ -5,6 +5,8 @@
 #include "engine/platform/SAXParser.h"
 #include "framework/ui/documents/XmlParserDelegator.h"
 
+#include <cstring>
+
 namespace zorvan {
 namespace {
 
@@ -81,7 +83,8 @@ void XmlParserDelegator::startElement(void*, const char* name, const char** atts
         auto& members = element.get_ref<nlohmann::json::object_t&>();
         members.insert_or_assign("type", name);
         for (std::size_t i = 0; atts && atts[i] && atts[i + 1]; i += 2) {
-            std::string value = paramReplace(atts[i + 1], m_params);
+            const char* text = atts[i + 1];
+            std::string value = std::strstr(text, "${") ? paramReplace(text, m_params) : std::string(text);
             if (!value.empty() && value[0] == '$' && m_params.is_object()) {
                 auto it = m_params.find(value.substr(1));
                 if (it != m_params.end()) {
