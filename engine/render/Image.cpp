@@ -8,6 +8,12 @@
 #include <cstring>
 
 namespace engine {
+namespace {
+
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = 64ull * 1024 * 1024;
+
+}  // namespace
 
 Image* Image::create() {
     auto* image = new Image();
@@ -65,6 +71,15 @@ bool Image::decodePng(const unsigned char* data, std::size_t length) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, length)) {
         log("[Image] PNG header does not decode: %s", image.message);
+        png_image_free(&image);
+        return false;
+    }
+    // Pictures also come from downloads: a header announcing a giant picture must not make us
+    // allocate whatever it claims.
+    if (image.width > kMaxSide || image.height > kMaxSide ||
+        static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
+        log("[Image] PNG of %ux%u is too large", static_cast<unsigned>(image.width),
+            static_cast<unsigned>(image.height));
         png_image_free(&image);
         return false;
     }

@@ -27,7 +27,8 @@ enum class PixelFormat {
 /// thread (construct with `new`, hand the reference over). An image whose decoding failed exists
 /// "without pixels": width and height 0, no data.
 ///
-/// PNG is decoded (to RGBA8888). ASTC, JPEG and WebP are recognised and refused with a log line.
+/// PNG is decoded (to RGBA8888); pictures over 16384 pixels a side or 64 Mpixels are refused. ASTC,
+/// JPEG and WebP are recognised and refused with a log line.
 class Image : public Ref {
 public:
     enum class Format { Unknown, Png, Jpeg, Webp, Astc };

@@ -7,6 +7,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace engine {
 ParticleDescription ParticleDescription::fromPlist(const PlistValue& root, const std::string& directory) {
     ParticleDescription d;
     d.duration = root.find("duration") ? static_cast<float>(root.getDouble("duration")) : kDefaultDuration;
-    d.maxParticles = static_cast<unsigned>(std::max(0.0, root.getDouble("maxParticles")));
+    d.maxParticles = static_cast<unsigned>(std::clamp(root.getDouble("maxParticles"), 0.0, double(kMaxParticles)));
     d.life = static_cast<float>(std::max(0.0, root.getDouble("particleLifespan")));
     d.lifeVariance = static_cast<float>(std::max(0.0, root.getDouble("particleLifespanVariance")));
     if (root.find("emissionRate"))
@@ -68,7 +69,7 @@ bool ParticleSystem::initWithDescription(const ParticleDescription& description)
     m_description = description;
     if (!description.textureFile.empty())
         m_texture = TextureCache::shared()->addImage(description.textureFile);
-    m_lives.reserve(description.maxParticles);
+    m_lives.reserve(std::min<std::size_t>(description.maxParticles, 1024));
     return true;
 }
 
@@ -113,11 +114,13 @@ void ParticleSystem::update(float dt) {
         m_elapsed += dt;
         if (m_description.emissionRate > 0.0f) {
             m_emitCounter += emitTime * m_description.emissionRate;
-            while (m_emitCounter >= 1.0f) {
-                m_emitCounter -= 1.0f;
-                if (m_lives.size() < m_description.maxParticles)
-                    m_lives.push_back(nextLife());
-            }
+            // Whole particles due now, limited by the room left: a huge rate cannot stall the step.
+            const float due = std::floor(m_emitCounter);
+            m_emitCounter -= due;
+            const std::size_t room =
+                m_description.maxParticles > m_lives.size() ? m_description.maxParticles - m_lives.size() : 0;
+            const std::size_t count = due < static_cast<float>(room) ? static_cast<std::size_t>(due) : room;
+            for (std::size_t i = 0; i < count; ++i) m_lives.push_back(nextLife());
         }
         if (!endless && m_elapsed >= duration)
             stopSystem();

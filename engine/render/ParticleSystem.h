@@ -17,6 +17,8 @@ struct PlistValue;
 struct ParticleDescription {
     /// Used when the description gives no duration: a short, finite burst.
     static constexpr float kDefaultDuration = 0.5f;
+    /// More particles than this are not kept, whatever a description asks for.
+    static constexpr unsigned kMaxParticles = 10000;
 
     float duration = kDefaultDuration;  // seconds; -1: emits for ever
     unsigned maxParticles = 0;

@@ -64,7 +64,8 @@ void SpriteFrameCache::resetForTest() {
 
 std::string SpriteFrameCache::sheetKeyOf(const std::string& plist) const {
     auto known = m_sheetKeyByName.find(plist);
-    if (known != m_sheetKeyByName.end()) return known->second;
+    if (known != m_sheetKeyByName.end())
+        return known->second;
     std::string full = resource_files::fullPath(plist);
     return full.empty() ? plist : full;
 }
@@ -105,7 +106,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         log("[SpriteFrameCache] texture of sheet %s not loaded: %s", plist.c_str(), texturePath.c_str());
         return false;
     }
-    if (!addFramesFromDictionary(*root, texture, full)) return false;
+    if (!addFramesFromDictionary(*root, texture, full))
+        return false;
     m_sheetKeyByName[plist] = full;
     return true;
 }
@@ -120,8 +122,10 @@ bool SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistTe
     if (!root || !root->isDict())
         return false;
     const std::string key = plistName.empty() ? std::string() : sheetKeyOf(plistName);
-    if (!addFramesFromDictionary(*root, texture, key)) return false;
-    if (!key.empty()) m_sheetKeyByName[plistName] = key;
+    if (!addFramesFromDictionary(*root, texture, key))
+        return false;
+    if (!key.empty())
+        m_sheetKeyByName[plistName] = key;
     return true;
 }
 

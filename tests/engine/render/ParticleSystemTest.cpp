@@ -95,4 +95,21 @@ TEST_F(ParticleSystemTest, DurationRulesAndMissingFiles) {
     EXPECT_EQ(ParticleSystem::create("particle/bad.plist"), nullptr);
 }
 
+TEST_F(ParticleSystemTest, ExtremeDescriptionsStayBounded) {
+    testing_support::writeTextFile(writableDir() / "particle/storm.plist",
+                                   "<plist><dict><key>duration</key><real>0.1</real>"
+                                   "<key>maxParticles</key><real>1e12</real>"
+                                   "<key>emissionRate</key><real>1e30</real>"
+                                   "<key>particleLifespan</key><real>0.05</real></dict></plist>");
+    engine::RefPtr<ParticleSystem> storm = ParticleSystem::create("particle/storm.plist");
+    ASSERT_TRUE(storm);
+    EXPECT_EQ(storm->getDescription().maxParticles, engine::ParticleDescription::kMaxParticles);
+    storm->setAutoRemoveOnFinish(true);
+    scene()->addChild(storm.get());
+    step();
+    EXPECT_EQ(storm->getParticleCount(), engine::ParticleDescription::kMaxParticles);
+    advance(0.3f);
+    EXPECT_EQ(storm->getParent(), nullptr);
+}
+
 }  // namespace

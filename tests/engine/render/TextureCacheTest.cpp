@@ -5,6 +5,8 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
+#include <zlib.h>
+
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -15,6 +17,24 @@ using engine::Image;
 using engine::Sprite;
 using engine::TextureCache;
 using testing_support::EngineTest;
+
+/// Keeps only the left half of the picture, as a background image trimmed to the screen would.
+class LeftHalfImage : public Image {
+public:
+    bool initWithImageFile(const std::string& path) override {
+        if (!Image::initWithImageFile(path))
+            return false;
+        const int half = m_width / 2;
+        std::vector<unsigned char> cropped;
+        for (int y = 0; y < m_height; ++y) {
+            const auto* row = m_data.data() + static_cast<std::size_t>(y) * m_width * 4;
+            cropped.insert(cropped.end(), row, row + static_cast<std::size_t>(half) * 4);
+        }
+        m_data = std::move(cropped);
+        m_width = half;
+        return true;
+    }
+};
 
 class TextureCacheTest : public EngineTest {
 protected:
@@ -35,6 +55,20 @@ TEST_F(TextureCacheTest, PngDecodesToItsSizeAndPixels) {
     EXPECT_EQ(image.pixelAt(1, 0), 0x00ff00ffu);
     EXPECT_EQ(image.pixelAt(2, 1), 0x00ff00ffu);
     EXPECT_FALSE(image.isCompressed());
+}
+
+TEST_F(TextureCacheTest, ImageSubclassRewritesThePixelsTheTextureTakes) {
+    const auto path = pngPath("wide.png");
+    ASSERT_TRUE(testing_support::writePng(path, 8, 2, [](int x, int) { return x < 4 ? 0xff0000ffu : 0x0000ffffu; }));
+    LeftHalfImage image;
+    ASSERT_TRUE(image.initWithImageFile(path));
+    engine::Texture2D* texture = TextureCache::shared()->addImage(&image, path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), engine::Size(4, 2));
+    EXPECT_EQ(texture->getPixels().size(), 4u * 2u * 4u);
+    EXPECT_EQ(texture->getPixels()[2], 0x00);  // blue channel of a red pixel: only the left half is left
+    // Later loads of that path reuse the cropped texture without decoding again.
+    EXPECT_EQ(TextureCache::shared()->addImage(path), texture);
 }
 
 TEST_F(TextureCacheTest, ImagesDecodeOnSeveralThreadsAtOnce) {
@@ -69,7 +103,17 @@ TEST_F(TextureCacheTest, BadPicturesDecodeToNothingWithALog) {
         const char* name;
         std::vector<unsigned char> bytes;
     };
+    // The same picture claiming to be 100000 x 100000 pixels, with a valid header checksum.
+    std::vector<unsigned char> giant = bytes;
+    const auto putBig = [&](std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) giant[at + k] = static_cast<unsigned char>(v >> (24 - 8 * k));
+    };
+    putBig(16, 100000);  // IHDR data starts after signature (8), length (4) and type (4)
+    putBig(20, 100000);
+    putBig(29, static_cast<std::uint32_t>(crc32(0, giant.data() + 12, 17)));
+
     const std::vector<Case> cases = {
+        {"giant", giant},
         {"truncated", std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
         {"header only", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 8)},
         {"astc", {0x13, 0xab, 0xa1, 0x5c, 4, 4, 1, 16, 0, 0, 16, 0, 0, 1, 0, 0}},
@@ -84,6 +128,9 @@ TEST_F(TextureCacheTest, BadPicturesDecodeToNothingWithALog) {
         EXPECT_FALSE(image.hasPixels());
         EXPECT_EQ(image.getWidth(), 0);
         EXPECT_FALSE(logs().lines().empty());
+        if (std::string(c.name) == "giant") {
+            EXPECT_TRUE(logs().contains("PNG of 100000x100000 is too large"));
+        }
 
         const auto file = pngPath(std::string(c.name) + ".png");
         testing_support::writeTextFile(file, std::string(c.bytes.begin(), c.bytes.end()));
