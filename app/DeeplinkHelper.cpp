@@ -36,7 +36,8 @@ bool IntentDispatcher::dispatchIntent(const std::string& url) {
 void IntentDispatcher::processCachedUrl() {
     DispatcherState& s = state();
     s.ready = true;
-    if (s.cachedUrl.empty()) return;
+    if (s.cachedUrl.empty())
+        return;
     const std::string url = s.cachedUrl;
     s.cachedUrl.clear();
     const auto handlers = s.handlers;
@@ -44,5 +45,6 @@ void IntentDispatcher::processCachedUrl() {
 }
 
 void IntentDispatcher::addHandler(IntentHandler* handler) {
-    if (handler) state().handlers.push_back(handler);
+    if (handler)
+        state().handlers.push_back(handler);
 }

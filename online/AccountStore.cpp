@@ -12,20 +12,27 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string accountPath() { return engine::FileUtils::shared()->getWritablePath() + AccountStore::kAccountFile; }
+std::string accountPath() {
+    return engine::FileUtils::shared()->getWritablePath() + AccountStore::kAccountFile;
+}
 
 /// Each key is taken on its own; a value of the wrong kind leaves that field as it was.
 void readAccount(const json& doc, AccountInfo& account) {
-    if (!doc.is_object()) return;
+    if (!doc.is_object())
+        return;
     auto number = [&](const char* key, auto& field, bool acceptBool) {
         auto it = doc.find(key);
-        if (it == doc.end()) return;
-        if (it->is_number()) field = static_cast<std::remove_reference_t<decltype(field)>>(it->get<double>());
-        if (acceptBool && it->is_boolean()) field = it->get<bool>() ? 1 : 0;
+        if (it == doc.end())
+            return;
+        if (it->is_number())
+            field = static_cast<std::remove_reference_t<decltype(field)>>(it->get<double>());
+        if (acceptBool && it->is_boolean())
+            field = it->get<bool>() ? 1 : 0;
     };
     auto text = [&](const char* key, std::string& field) {
         auto it = doc.find(key);
-        if (it != doc.end() && it->is_string()) field = it->get<std::string>();
+        if (it != doc.end() && it->is_string())
+            field = it->get<std::string>();
     };
     number("id", account.id, true);
     text("token", account.token);
@@ -55,7 +62,8 @@ AccountStore* AccountStore::shared() {
 void AccountStore::loadData() {
     m_account.clear();
     engine::Data bytes = engine::FileUtils::shared()->getDataFromFile(accountPath());
-    if (bytes.isNull()) return;
+    if (bytes.isNull())
+        return;
     json doc = json::from_msgpack(bytes.bytes(), true, false);
     if (doc.is_discarded()) {
         engine::log("[AccountStore] unreadable account file, starting as a guest");
@@ -65,7 +73,7 @@ void AccountStore::loadData() {
 }
 
 void AccountStore::saveData() {
-    json doc = {{"id", m_account.id},     {"token", m_account.token}, {"name", m_account.name},
+    json doc = {{"id", m_account.id},         {"token", m_account.token}, {"name", m_account.name},
                 {"avatar", m_account.avatar}, {"type", m_account.type},   {"ts", m_account.ts}};
     std::vector<std::uint8_t> bytes = json::to_msgpack(doc);
     if (!engine::FileUtils::shared()->writeDataToFile(engine::Data(bytes.data(), bytes.size()), accountPath())) {
@@ -83,8 +91,7 @@ void AccountStore::onFacebookRsp(const std::string& uid, const std::string& acce
     engine::log("[AccountStore] facebook sign-in answered");
 }
 
-void AccountStore::onGoogleRsp(const std::string&, const std::string& idToken, const std::string&,
-                               const std::string&) {
+void AccountStore::onGoogleRsp(const std::string&, const std::string& idToken, const std::string&, const std::string&) {
     if (idToken.empty()) {
         onSignInFailed();
         return;
@@ -95,13 +102,18 @@ void AccountStore::onGoogleRsp(const std::string&, const std::string& idToken, c
 
 void AccountStore::onFacebookAvatarRsp(const std::string&) {}
 
-void AccountStore::onSignInFailed() { engine::log("[AccountStore] sign-in failed"); }
+void AccountStore::onSignInFailed() {
+    engine::log("[AccountStore] sign-in failed");
+}
 
 void AccountStore::signOut() {
-    if (m_account.type == 1) fenwa::signOut(fenwa::kSocialFacebook);
+    if (m_account.type == 1)
+        fenwa::signOut(fenwa::kSocialFacebook);
     m_account.clear();
     saveData();
     clearData();
 }
 
-void AccountStore::clearData() { Settings::clearAllData(); }
+void AccountStore::clearData() {
+    Settings::clearAllData();
+}

@@ -10,12 +10,14 @@ namespace {
 
 const std::map<int, std::string>& placementNames() {
     static const std::map<int, std::string> names = {
-        {0, "game_enter"},        {1, "game_done"},           {2, "game_level_up"},      {3, "drop_level_up"},
-        {4, "drop_game_replay"},  {5, "drop_game_done"},      {7, "level_up_coins"},     {8, "drop_level_up_coins"},
-        {9, "revive"},            {10, "lucky_spin"},         {11, "coin_shortage"},     {12, "game_coin"},
-        {13, "game_gift_coin"},   {14, "rv_game_add_rotate"}, {15, "add_rotate"},        {16, "add_exchange"},
-        {17, "game_gift_dialog"}, {18, "daily_task_skip"},    {19, "daily_task_gift"},   {20, "done_gift_box"},
-        {21, "shop_video"},       {22, "tangram_coin"},       {23, "big_finish"},        {25, "coin_collect"},
+        {0, "game_enter"},       {1, "game_done"},           {2, "game_level_up"},
+        {3, "drop_level_up"},    {4, "drop_game_replay"},    {5, "drop_game_done"},
+        {7, "level_up_coins"},   {8, "drop_level_up_coins"}, {9, "revive"},
+        {10, "lucky_spin"},      {11, "coin_shortage"},      {12, "game_coin"},
+        {13, "game_gift_coin"},  {14, "rv_game_add_rotate"}, {15, "add_rotate"},
+        {16, "add_exchange"},    {17, "game_gift_dialog"},   {18, "daily_task_skip"},
+        {19, "daily_task_gift"}, {20, "done_gift_box"},      {21, "shop_video"},
+        {22, "tangram_coin"},    {23, "big_finish"},         {25, "coin_collect"},
         {26, "game_spin_rv"},
     };
     return names;
@@ -37,7 +39,9 @@ AdManager* AdManager::shared() {
     return manager;
 }
 
-AdManager::AdManager() { stamp(); }
+AdManager::AdManager() {
+    stamp();
+}
 
 const std::string& AdManager::getUnitName(int placement) {
     static const std::string none;
@@ -47,12 +51,17 @@ const std::string& AdManager::getUnitName(int placement) {
 
 void AdManager::sendReward(int) {}
 
-int AdManager::getFinishedLevelCount() { return Settings::getInt(Settings::kFinishCount, 0); }
+int AdManager::getFinishedLevelCount() {
+    return Settings::getInt(Settings::kFinishCount, 0);
+}
 
 float getBannerAdHeight() {
     AdManager* manager = AdManager::shared();
-    if (!manager->isEnabled() || !manager->isBannerEnabled()) return 0.0f;
+    if (!manager->isEnabled() || !manager->isBannerEnabled())
+        return 0.0f;
     return fenwa::getBannerHeight();
 }
 
-bool isBannerOnTop() { return false; }
+bool isBannerOnTop() {
+    return false;
+}

@@ -18,7 +18,8 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
     std::string::size_type start = 0;
     while (start <= text.size()) {
         auto end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         pieces.push_back(text.substr(start, end - start));
         start = end + 1;
     }
@@ -27,36 +28,48 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
 
 /// The experiment group "days,games"; anything but two integers gives no group.
 bool readGroup(const std::string& text, int& days, int& games) {
-    if (text.empty()) return false;
+    if (text.empty())
+        return false;
     auto pieces = splitAt(text, ',');
-    if (pieces.size() != 2) return false;
+    if (pieces.size() != 2)
+        return false;
     days = std::atoi(pieces[0].c_str());
     games = std::atoi(pieces[1].c_str());
     return true;
 }
 
-std::string groupText(int days, int games) { return std::to_string(days) + "," + std::to_string(games); }
+std::string groupText(int days, int games) {
+    return std::to_string(days) + "," + std::to_string(games);
+}
 
 }  // namespace
 
 BaseAdManager* BaseAdManager::s_sharedInstance = nullptr;
 
-BaseAdManager::BaseAdManager() { s_sharedInstance = this; }
+BaseAdManager::BaseAdManager() {
+    s_sharedInstance = this;
+}
 
 int BaseAdManager::getInstalledDays() {
     const int first = Settings::getInt(Settings::kFirstLaunchTime, 0);
-    if (first == 0) return 0;
+    if (first == 0)
+        return 0;
     const double elapsed = static_cast<double>(engine::Clock::shared()->wallSeconds()) - first;
     return static_cast<int>(elapsed / 86400.0) + 1;
 }
 
-int BaseAdManager::getUserLoginDays() { return Settings::getInt(Settings::kLoginDays, 0); }
+int BaseAdManager::getUserLoginDays() {
+    return Settings::getInt(Settings::kLoginDays, 0);
+}
 
-void BaseAdManager::stamp() { m_lastAdTime = engine::Clock::shared()->wallSeconds(); }
+void BaseAdManager::stamp() {
+    m_lastAdTime = engine::Clock::shared()->wallSeconds();
+}
 
 void BaseAdManager::removeAdListener(AdListener* listener) {
     auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (found != m_listeners.end()) m_listeners.erase(found);
+    if (found != m_listeners.end())
+        m_listeners.erase(found);
 }
 
 void BaseAdManager::notifyRewardReceived() {
@@ -121,10 +134,12 @@ void BaseAdManager::onInterstitialClosed() {
 
 bool BaseAdManager::isBannerEnabled() {
     const int n = getFinishedLevelCount();
-    if (n < 1) return false;
+    if (n < 1)
+        return false;
     int days = 0;
     int games = 0;
-    if (!readGroup(fenwa::getStringConfig("Banner_AB_test"), days, games)) return true;
+    if (!readGroup(fenwa::getStringConfig("Banner_AB_test"), days, games))
+        return true;
     const bool valid = !(days == -1 && games == -1);
     const bool joined = Settings::getBool("abTest_banner", false);
     if (n == 1 && valid && !joined) {
@@ -155,24 +170,31 @@ bool BaseAdManager::isFirstInterstitialEnabled(bool forShow) {
             apply = true;
         }
         if (apply) {
-            if (getInstalledDays() <= days) return false;
-            if (forShow && n == games - 1) fenwa::startLoadInterstitial();
+            if (getInstalledDays() <= days)
+                return false;
+            if (forShow && n == games - 1)
+                fenwa::startLoadInterstitial();
             return n >= need(games);
         }
     }
     const int first = fenwa::getIntConfig("first_interstitial");
-    if (first < 1) return true;
-    if (forShow && n == first - 1) fenwa::startLoadInterstitial();
+    if (first < 1)
+        return true;
+    if (forShow && n == first - 1)
+        fenwa::startLoadInterstitial();
     return n >= need(first);
 }
 
 void BaseAdManager::checkAndReportVexloAdTest() {
     const std::string value = fenwa::getStringConfig("vexlo_ad_test");
-    if (value.empty() || value.find(',') != std::string::npos) return;
+    if (value.empty() || value.find(',') != std::string::npos)
+        return;
     const std::string stored = Settings::getString("exp_used_vexlo_ad_test");
     std::vector<std::string> used = stored.empty() ? std::vector<std::string>() : splitAt(stored, ',');
-    if (std::find(used.begin(), used.end(), value) != used.end()) return;
-    if (used.size() > 9) used.clear();
+    if (std::find(used.begin(), used.end(), value) != used.end())
+        return;
+    if (used.size() > 9)
+        used.clear();
     used.push_back(value);
     std::string list;
     for (const auto& entry : used) list += (list.empty() ? "" : ",") + entry;

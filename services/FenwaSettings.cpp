@@ -4,8 +4,12 @@
 
 namespace zorvan {
 
-void FenwaSettings::setAdjustDeeplink(const std::string& link) { Settings::set("adjust_deeplink", link); }
+void FenwaSettings::setAdjustDeeplink(const std::string& link) {
+    Settings::set("adjust_deeplink", link);
+}
 
-std::string FenwaSettings::getAdjustDeepLink() { return Settings::getString("adjust_deeplink"); }
+std::string FenwaSettings::getAdjustDeepLink() {
+    return Settings::getString("adjust_deeplink");
+}
 
 }  // namespace zorvan

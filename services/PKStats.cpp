@@ -19,7 +19,9 @@ std::vector<json>& queue() {
     return records;
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -29,12 +31,14 @@ bool PKStats::passesFilters(const std::string& name) {
 }
 
 void PKStats::onEvent(const std::string& name) {
-    if (!passesFilters(name)) return;
+    if (!passesFilters(name))
+        return;
     queue().push_back(json{{"eventType", name}});
 }
 
 void PKStats::onEvent(const std::string& name, const json& params) {
-    if (!passesFilters(name)) return;
+    if (!passesFilters(name))
+        return;
     queue().push_back(json{{"eventType", name}, {"params", params}});
 }
 
@@ -49,6 +53,8 @@ void PKStats::onEvent(const std::string& name, const std::string& params) {
 
 void PKStats::reportAppsFlyerConversionData(const std::string&) {}
 
-std::vector<json> PKStats::queuedEvents() { return queue(); }
+std::vector<json> PKStats::queuedEvents() {
+    return queue();
+}
 
 }  // namespace zorvan

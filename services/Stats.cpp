@@ -122,7 +122,8 @@ const std::unordered_map<std::string_view, const char*>& adjustTokens() {
 }  // namespace
 
 const char* getAdjustKey(const char* eventName) {
-    if (!eventName) return nullptr;
+    if (!eventName)
+        return nullptr;
     auto found = adjustTokens().find(eventName);
     return found == adjustTokens().end() ? nullptr : found->second;
 }
@@ -134,13 +135,15 @@ void Stats::onEvent(const std::string& name) {
     }
     fenwa::onFirebaseEvent(name);
     zorvan::PKStats::onEvent(name);
-    if (const char* token = getAdjustKey(name.c_str())) fenwa::onAdjustEvent(token, json());
+    if (const char* token = getAdjustKey(name.c_str()))
+        fenwa::onAdjustEvent(token, json());
 }
 
 void Stats::onEvent(const std::string& name, const json& params) {
     json merged = params;
     if (hasCommonParameters()) {
-        if (merged.is_null()) merged = json::object();
+        if (merged.is_null())
+            merged = json::object();
         if (merged.is_object()) {
             for (const auto& [key, value] : commonParameters().items()) merged[key] = value;
         }
@@ -159,7 +162,8 @@ void Stats::onEvent(const std::string& name, const json& params) {
     zorvan::PKStats::onEvent(name, merged);
 
     const char* token = getAdjustKey(name.c_str());
-    if (!token) return;
+    if (!token)
+        return;
     if (params.is_object() && params.contains("currency") && params.contains("value")) {
         const json& currency = params["currency"];
         const json& value = params["value"];
@@ -179,15 +183,18 @@ void Stats::setUserProperty(const std::string& name, const std::string& value) {
 }
 
 void Stats::addCommonParameters(const json& params) {
-    if (!params.is_object()) return;
+    if (!params.is_object())
+        return;
     json& common = commonParameters();
-    if (!common.is_object()) common = json::object();
+    if (!common.is_object())
+        common = json::object();
     for (const auto& [key, value] : params.items()) common[key] = value;
 }
 
 void Stats::clearCommonParameter(const std::string& name) {
     json& common = commonParameters();
-    if (common.is_object()) common.erase(name);
+    if (common.is_object())
+        common.erase(name);
 }
 
 void Stats::clearCommonParameters(const std::vector<std::string>& names) {

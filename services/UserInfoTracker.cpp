@@ -13,7 +13,8 @@ void UserInfoTracker::onReceivedFirebaseToken(const std::string& token) {
 
 void UserInfoTracker::applyTokenRule(const char* key, const std::string& token) {
     const bool zoneChanged = Settings::getString(kTimezoneKey) != fenwa::getTimeZone();
-    if (Settings::getString(key) == token && !Settings::getBool(kDirtyKey, true) && !zoneChanged) return;
+    if (Settings::getString(key) == token && !Settings::getBool(kDirtyKey, true) && !zoneChanged)
+        return;
     Settings::set(key, token);
     Settings::set(kDirtyKey, true);
     upload();
@@ -25,7 +26,8 @@ void UserInfoTracker::onUserInfoChanged() {
 }
 
 void UserInfoTracker::OnFirebaseAnalyticsIdFetched() {
-    if (Settings::getBool(kFirebaseIdUploadedKey, false)) return;
+    if (Settings::getBool(kFirebaseIdUploadedKey, false))
+        return;
     Settings::set(kDirtyKey, true);
     upload();
 }
@@ -33,7 +35,8 @@ void UserInfoTracker::OnFirebaseAnalyticsIdFetched() {
 void UserInfoTracker::upload() {
     const std::string pushToken = Settings::getString(kFirebasePushTokenKey);
     const std::string appleToken = Settings::getString(kAppDeviceTokenKey);
-    if ((pushToken.empty() && appleToken.empty()) || AccountStore::shared()->getToken().empty()) return;
+    if ((pushToken.empty() && appleToken.empty()) || AccountStore::shared()->getToken().empty())
+        return;
     Settings::set(kTimezoneKey, fenwa::getTimeZone());
     // The "user/extInfo" request goes out through the server client; until it is sent and accepted the
     // information stays marked as changed, so the next trigger tries again.

@@ -2,6 +2,7 @@
 
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/JavaBridge.h"
+#include "host/java/DesktopFenwa.h"
 
 #include <vector>
 
@@ -23,6 +24,7 @@ void DesktopJavaSide::install() {
                                                  return engine::JavaIntArray(std::vector<std::int32_t>{
                                                      insets.bottom, insets.left, insets.right, insets.top});
                                              });
+    DesktopFenwa::shared()->install();
 }
 
 void DesktopJavaSide::setSafeInsets(const SafeInsets& insets) {

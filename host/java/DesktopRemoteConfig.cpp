@@ -11,37 +11,30 @@ nlohmann::json DesktopRemoteConfig::defaults() {
     // Chosen so a desktop run sees every feature: the tutorial on first use, one revive per game from
     // the first game, daily tasks open, the prompts and ads at moderate intervals, no experiments.
     return {
-        {"enable_tutorial", 1},
-        {"daily_task_open", 1},
-        {"level_rate_show", 3},
-        {"level_inter_control", 2},
-        {"revive_control", 1},
-        {"first_review_control", 0},
-        {"first_interstitial", 3},
-        {"enter_ad_interval", 60},
-        {"done_ad_interval", 60},
-        {"level_ad_interval", 60},
-        {"drop_replay_ad_interval", 60},
-        {"drop_done_ad_interval", 60},
-        {"rate_interval", "3,10,30"},
-        {"coin_interval", "3,2"},
-        {"follow_us", "5,15,40"},
-        {"login_guide", "2,100,3"},
-        {"Banner_AB_test", "-1,-1"},
-        {"interstitial_abtest_group", "-1,-1"},
+        {"enable_tutorial", 1},       {"daily_task_open", 1},          {"level_rate_show", 3},
+        {"level_inter_control", 2},   {"revive_control", 1},           {"first_review_control", 0},
+        {"first_interstitial", 3},    {"enter_ad_interval", 60},       {"done_ad_interval", 60},
+        {"level_ad_interval", 60},    {"drop_replay_ad_interval", 60}, {"drop_done_ad_interval", 60},
+        {"rate_interval", "3,10,30"}, {"coin_interval", "3,2"},        {"follow_us", "5,15,40"},
+        {"login_guide", "2,100,3"},   {"Banner_AB_test", "-1,-1"},     {"interstitial_abtest_group", "-1,-1"},
         {"vexlo_ad_test", ""},
     };
 }
 
 DesktopRemoteConfig::DesktopRemoteConfig() : m_values(defaults()) {}
 
-void DesktopRemoteConfig::reset() { m_values = defaults(); }
+void DesktopRemoteConfig::reset() {
+    m_values = defaults();
+}
 
-void DesktopRemoteConfig::set(const std::string& key, const nlohmann::json& value) { m_values[key] = value; }
+void DesktopRemoteConfig::set(const std::string& key, const nlohmann::json& value) {
+    m_values[key] = value;
+}
 
 bool DesktopRemoteConfig::loadFile(const std::string& path) {
     auto* files = engine::FileUtils::shared();
-    if (!files->isFileExist(path)) return false;
+    if (!files->isFileExist(path))
+        return false;
     nlohmann::json doc = nlohmann::json::parse(files->getStringFromFile(path), nullptr, false);
     if (!doc.is_object()) {
         engine::log("[RemoteConfig] %s is not a JSON object, keeping the defaults", path.c_str());
@@ -53,19 +46,27 @@ bool DesktopRemoteConfig::loadFile(const std::string& path) {
 
 int DesktopRemoteConfig::getInt(const std::string& key) const {
     auto found = m_values.find(key);
-    if (found == m_values.end()) return 0;
-    if (found->is_number()) return static_cast<int>(found->get<double>());
-    if (found->is_boolean()) return found->get<bool>() ? 1 : 0;
-    if (found->is_string()) return std::atoi(found->get_ref<const std::string&>().c_str());
+    if (found == m_values.end())
+        return 0;
+    if (found->is_number())
+        return static_cast<int>(found->get<double>());
+    if (found->is_boolean())
+        return found->get<bool>() ? 1 : 0;
+    if (found->is_string())
+        return std::atoi(found->get_ref<const std::string&>().c_str());
     return 0;
 }
 
 std::string DesktopRemoteConfig::getString(const std::string& key) const {
     auto found = m_values.find(key);
-    if (found == m_values.end()) return {};
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<long long>());
-    if (found->is_null()) return {};
+    if (found == m_values.end())
+        return {};
+    if (found->is_string())
+        return found->get<std::string>();
+    if (found->is_number_integer())
+        return std::to_string(found->get<long long>());
+    if (found->is_null())
+        return {};
     return found->dump();
 }
 

@@ -26,8 +26,12 @@ TEST_F(AccountStoreTest, WithoutAnAccountTheTokenIsEmptyAndTheIdZero) {
 }
 
 TEST_F(AccountStoreTest, TheAccountFileIsReadKeyByKey) {
-    writeAccountFile({{"id", 77.9}, {"token", "tk"}, {"name", 5}, {"avatar", "https://a.invalid/p.png"},
-                      {"type", 1}, {"ts", 1700000000}});
+    writeAccountFile({{"id", 77.9},
+                      {"token", "tk"},
+                      {"name", 5},
+                      {"avatar", "https://a.invalid/p.png"},
+                      {"type", 1},
+                      {"ts", 1700000000}});
     AccountStore::shared()->loadData();
     const AccountInfo& account = AccountStore::shared()->getAccount();
     EXPECT_EQ(account.id, 77);

@@ -108,8 +108,7 @@ TEST_F(AdManagerTest, BannerExperimentJoinsOnceAndHoldsTheBannerBack) {
     EXPECT_FALSE(ads->isBannerEnabled());
     EXPECT_TRUE(Settings::getBool("abTest_banner", false));
     EXPECT_EQ(firebaseEvents(), std::vector<std::string>{"\"exp_banner_join\""});
-    EXPECT_EQ(java.callsOf("setFirebaseUserProperty")[0].args,
-              (std::vector<std::string>{"\"exp_banner\"", "\"2,5\""}));
+    EXPECT_EQ(java.callsOf("setFirebaseUserProperty")[0].args, (std::vector<std::string>{"\"exp_banner\"", "\"2,5\""}));
     Settings::set(Settings::kFinishCount, 4);
     EXPECT_TRUE(ads->isBannerEnabled());
     EXPECT_EQ(firebaseEvents().size(), 1u);

@@ -33,10 +33,10 @@ protected:
 
 TEST_F(StatsTest, AttributionTableHasDistinctSixCharacterTokens) {
     std::set<std::string> tokens;
-    for (const char* name : {"Level_clear", "Level_clear_100", "Day_7_retention", "Game_done", "Game_finish_30",
-                             "Ad_total_interstitial_show", "Ad_tangram_coin_video_end", "Ad_revive_show",
-                             "Shop_try_now_click", "AdLTV_OneDay_Top60Percent", "Ad_Impression_Revenue",
-                             "total_ads_revenue_fb", "Total_Ads_Revenue_n"}) {
+    for (const char* name :
+         {"Level_clear", "Level_clear_100", "Day_7_retention", "Game_done", "Game_finish_30",
+          "Ad_total_interstitial_show", "Ad_tangram_coin_video_end", "Ad_revive_show", "Shop_try_now_click",
+          "AdLTV_OneDay_Top60Percent", "Ad_Impression_Revenue", "total_ads_revenue_fb", "Total_Ads_Revenue_n"}) {
         const char* token = getAdjustKey(name);
         ASSERT_NE(token, nullptr) << name;
         EXPECT_EQ(std::string(token).size(), 6u);
@@ -91,8 +91,7 @@ TEST_F(StatsTest, CommonParametersAreMergedAndWin) {
 
 TEST_F(StatsTest, UsdPriceAddsCurrencyForAnalyticsOnly) {
     Stats::onEvent("Game_buy", json{{"usdPrice", 0.99}});
-    EXPECT_EQ(java.callsOf("onFirebaseEvent")[0].args[1],
-              quoted(R"({"currency":"USD","usdPrice":0.99,"value":0.99})"));
+    EXPECT_EQ(java.callsOf("onFirebaseEvent")[0].args[1], quoted(R"({"currency":"USD","usdPrice":0.99,"value":0.99})"));
     EXPECT_EQ(zorvan::PKStats::queuedEvents()[0]["params"], (json{{"usdPrice", 0.99}}));
 }
 

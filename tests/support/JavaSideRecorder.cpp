@@ -16,7 +16,8 @@ std::string number(double value) {
 
 template <class T>
 std::string list(const std::optional<std::vector<T>>& values) {
-    if (!values) return "null";
+    if (!values)
+        return "null";
     std::string out = "[";
     for (std::size_t i = 0; i < values->size(); ++i) out += (i ? "," : "") + std::to_string((*values)[i]);
     return out + "]";
@@ -41,14 +42,22 @@ std::string describe(const engine::JavaValue& value) {
 /// The answer in the type the signature's result code asks for.
 engine::JavaValue answerFor(const std::string& signature, const JavaAnswer& answer) {
     const std::string result = signature.substr(signature.find(')') + 1);
-    if (result == "Z") return answer.z;
-    if (result == "I") return answer.i;
-    if (result == "J") return answer.j;
-    if (result == "F") return answer.f;
-    if (result == "D") return answer.d;
-    if (result == "Ljava/lang/String;") return answer.text;
-    if (result == "[I") return engine::JavaIntArray(answer.ints);
-    if (result == "[B") return engine::JavaByteArray(answer.bytes);
+    if (result == "Z")
+        return answer.z;
+    if (result == "I")
+        return answer.i;
+    if (result == "J")
+        return answer.j;
+    if (result == "F")
+        return answer.f;
+    if (result == "D")
+        return answer.d;
+    if (result == "Ljava/lang/String;")
+        return answer.text;
+    if (result == "[I")
+        return engine::JavaIntArray(answer.ints);
+    if (result == "[B")
+        return engine::JavaByteArray(answer.bytes);
     return std::monostate{};
 }
 
@@ -76,7 +85,8 @@ void JavaSideRecorder::handle(const std::string& className, const std::string& m
 std::vector<JavaCall> JavaSideRecorder::callsOf(const std::string& method) const {
     std::vector<JavaCall> matching;
     for (const JavaCall& call : m_calls) {
-        if (call.method == method) matching.push_back(call);
+        if (call.method == method)
+            matching.push_back(call);
     }
     return matching;
 }

@@ -2,8 +2,8 @@
 #include "framework/platform/bridge/Fenwa.h"
 
 #include "engine/base/ResetHooks.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/scene/Director.h"
 
 #include <mutex>
 
@@ -12,7 +12,9 @@ namespace {
 
 using Java = engine::JavaBridge;
 
-std::string bridgeText(const char* method) { return Java::callStatic<std::string>(kBridgeClass, method); }
+std::string bridgeText(const char* method) {
+    return Java::callStatic<std::string>(kBridgeClass, method);
+}
 
 struct CutoutCache {
     std::mutex mutex;
@@ -35,22 +37,54 @@ CutoutCache& cutoutCache() {
 
 }  // namespace
 
-std::string getNetworkStatus() { return bridgeText("getNetworkStatus"); }
-bool isOffline(const std::string& status) { return status == kOfflineStatus; }
-std::string getPackage() { return bridgeText("getPackage"); }
-std::string getModel() { return bridgeText("getModel"); }
-std::string getOsVersion() { return bridgeText("getOsVersion"); }
-std::string getVersion() { return bridgeText("getVersion"); }
-std::string getBuild() { return bridgeText("getBuild"); }
-std::string getCountry() { return bridgeText("getCountry"); }
-std::string getTimeZone() { return bridgeText("getTimeZone"); }
-std::string getChannel() { return bridgeText("getChannel"); }
-std::string getFirebaseAnalyticsID() { return bridgeText("getFirebaseAnalyticsID"); }
-std::string getAdjustId() { return bridgeText("getAdjustId"); }
-std::string getGoogleAdId() { return bridgeText("getGoogleAdId"); }
-float getScaledTouchSlop() { return Java::callStatic<float>(kBridgeClass, "getScaledTouchSlop"); }
-int getLongPressTimeOut() { return Java::callStatic<int>(kBridgeClass, "getLongPressTimeOut"); }
-std::int64_t getFreeDiskSpaceInBytes() { return Java::callStatic<std::int64_t>(kBridgeClass, "getFreeDiskSpaceInBytes"); }
+std::string getNetworkStatus() {
+    return bridgeText("getNetworkStatus");
+}
+bool isOffline(const std::string& status) {
+    return status == kOfflineStatus;
+}
+std::string getPackage() {
+    return bridgeText("getPackage");
+}
+std::string getModel() {
+    return bridgeText("getModel");
+}
+std::string getOsVersion() {
+    return bridgeText("getOsVersion");
+}
+std::string getVersion() {
+    return bridgeText("getVersion");
+}
+std::string getBuild() {
+    return bridgeText("getBuild");
+}
+std::string getCountry() {
+    return bridgeText("getCountry");
+}
+std::string getTimeZone() {
+    return bridgeText("getTimeZone");
+}
+std::string getChannel() {
+    return bridgeText("getChannel");
+}
+std::string getFirebaseAnalyticsID() {
+    return bridgeText("getFirebaseAnalyticsID");
+}
+std::string getAdjustId() {
+    return bridgeText("getAdjustId");
+}
+std::string getGoogleAdId() {
+    return bridgeText("getGoogleAdId");
+}
+float getScaledTouchSlop() {
+    return Java::callStatic<float>(kBridgeClass, "getScaledTouchSlop");
+}
+int getLongPressTimeOut() {
+    return Java::callStatic<int>(kBridgeClass, "getLongPressTimeOut");
+}
+std::int64_t getFreeDiskSpaceInBytes() {
+    return Java::callStatic<std::int64_t>(kBridgeClass, "getFreeDiskSpaceInBytes");
+}
 
 std::array<float, 4> getDisplayCutout() {
     CutoutCache& cache = cutoutCache();
@@ -59,12 +93,14 @@ std::array<float, 4> getDisplayCutout() {
         std::lock_guard lock(cache.mutex);
         if (!cache.fetched) {
             cache.fetched = true;
-            cache.insets = Java::callStatic<engine::JavaIntArray>(engine::JavaBridge::kEngineSupportClass, "getSafeInsets");
+            cache.insets =
+                Java::callStatic<engine::JavaIntArray>(engine::JavaBridge::kEngineSupportClass, "getSafeInsets");
         }
         insets = cache.insets;
     }
     std::array<float, 4> result{0.0f, 0.0f, 0.0f, 0.0f};
-    if (!insets) return result;
+    if (!insets)
+        return result;
     engine::Director* director = engine::Director::shared();
     const float scaleX = director->getScaleX();
     const float scaleY = director->getScaleY();
@@ -76,26 +112,43 @@ std::array<float, 4> getDisplayCutout() {
     return result;
 }
 
-int getIntConfig(const std::string& key) { return Java::callStatic<int>(kBridgeClass, "getIntConfig", key); }
+int getIntConfig(const std::string& key) {
+    return Java::callStatic<int>(kBridgeClass, "getIntConfig", key);
+}
 std::string getStringConfig(const std::string& key) {
     return Java::callStatic<std::string>(kBridgeClass, "getStringConfig", key);
 }
-void showFirebaseInstallationToken() { Java::callStatic<void>(kBridgeClass, "showFirebaseInstallationToken"); }
-void showFirebaseRemoteConfigs() { Java::callStatic<void>(kBridgeClass, "showFirebaseRemoteConfigs"); }
+void showFirebaseInstallationToken() {
+    Java::callStatic<void>(kBridgeClass, "showFirebaseInstallationToken");
+}
+void showFirebaseRemoteConfigs() {
+    Java::callStatic<void>(kBridgeClass, "showFirebaseRemoteConfigs");
+}
 
-bool isAttRequired() { return false; }
-bool isAdTrackingDenied() { return false; }
-bool isAdTrackingGlobalDenied() { return false; }
-bool shouldRequestAdTrackingAuthorization() { return false; }
+bool isAttRequired() {
+    return false;
+}
+bool isAdTrackingDenied() {
+    return false;
+}
+bool isAdTrackingGlobalDenied() {
+    return false;
+}
+bool shouldRequestAdTrackingAuthorization() {
+    return false;
+}
 
 void requestAdTrackingAuthorization(const std::function<void()>& done) {
-    if (done) done();
+    if (done)
+        done();
 }
 void requestAttAuthorization(const std::function<void()>& done) {
-    if (done) done();
+    if (done)
+        done();
 }
 void requestNotificationAuthorization(const std::function<void()>& done) {
-    if (done) done();
+    if (done)
+        done();
 }
 
 void openAppTrackingSettings() {}

@@ -18,7 +18,9 @@ std::string dumpParams(const nlohmann::json& params) {
 
 namespace {
 
-std::string dumpOrEmpty(const nlohmann::json& params) { return params.is_null() ? std::string() : dumpParams(params); }
+std::string dumpOrEmpty(const nlohmann::json& params) {
+    return params.is_null() ? std::string() : dumpParams(params);
+}
 
 }  // namespace
 
@@ -38,16 +40,22 @@ void signOut(kSocialPlatform platform) {
     }
 }
 
-bool isSignInSupported(kSocialPlatform platform) { return platform == kSocialFacebook; }
+bool isSignInSupported(kSocialPlatform platform) {
+    return platform == kSocialFacebook;
+}
 
-void loadFacebookAvatar() { Java::callStatic<void>(kBridgeClass, "loadFacebookAvatar"); }
+void loadFacebookAvatar() {
+    Java::callStatic<void>(kBridgeClass, "loadFacebookAvatar");
+}
 
 void share(kSocialPlatform platform, const std::string& a, const std::string& b, const std::string& c,
            const std::string& d) {
     Java::callStatic<void>(kBridgeClass, "share", static_cast<std::int32_t>(platform), a, b, c, d);
 }
 
-void onFirebaseEvent(const std::string& name) { Java::callStatic<void>(kBridgeClass, "onFirebaseEvent", name); }
+void onFirebaseEvent(const std::string& name) {
+    Java::callStatic<void>(kBridgeClass, "onFirebaseEvent", name);
+}
 
 void onFirebaseEvent(const std::string& name, const nlohmann::json& params) {
     Java::callStatic<void>(kBridgeClass, "onFirebaseEvent", name, dumpParams(params));
@@ -65,13 +73,19 @@ void onAdjustEvent(const std::string& token, const std::string& currency, double
     Java::callStatic<void>(kBridgeClass, "onAdjustEvent", token, currency, amount, dumpOrEmpty(params));
 }
 
-void onThinkingEvent(const std::string& name) { Java::callStatic<void>(kBridgeClass, "onThinkingEvent", name); }
+void onThinkingEvent(const std::string& name) {
+    Java::callStatic<void>(kBridgeClass, "onThinkingEvent", name);
+}
 
 void onThinkingEvent(const std::string& name, const nlohmann::json& params) {
     Java::callStatic<void>(kBridgeClass, "onThinkingEvent", name, dumpParams(params));
 }
 
-std::string getThinkingDistinctId() { return Java::callStatic<std::string>(kBridgeClass, "getThinkingDistinctId"); }
-void showThinkingDeviceId() { Java::callStatic<void>(kBridgeClass, "showThinkingDeviceId"); }
+std::string getThinkingDistinctId() {
+    return Java::callStatic<std::string>(kBridgeClass, "getThinkingDistinctId");
+}
+void showThinkingDeviceId() {
+    Java::callStatic<void>(kBridgeClass, "showThinkingDeviceId");
+}
 
 }  // namespace fenwa

@@ -16,7 +16,9 @@
 
 namespace {
 
-std::string text(const engine::JavaString& value) { return value.value_or(std::string()); }
+std::string text(const engine::JavaString& value) {
+    return value.value_or(std::string());
+}
 
 /// Runs a callback body; an exception is logged under the callback's name and `fallback` returned,
 /// because nothing may unwind into the Java side.
@@ -51,12 +53,14 @@ extern "C" {
 void Java_com_vornix_fenwa_Fenwa_onFacebookSignInRsp(const engine::JavaString& uid,
                                                      const engine::JavaString& accessToken,
                                                      const engine::JavaString& name, const engine::JavaString& avatar) {
-    guarded(__func__, [&] { AccountStore::shared()->onFacebookRsp(text(uid), text(accessToken), text(name), text(avatar)); });
+    guarded(__func__,
+            [&] { AccountStore::shared()->onFacebookRsp(text(uid), text(accessToken), text(name), text(avatar)); });
 }
 
 void Java_com_vornix_fenwa_Fenwa_onGoogleSignInRsp(const engine::JavaString& first, const engine::JavaString& idToken,
                                                    const engine::JavaString& third, const engine::JavaString& fourth) {
-    guarded(__func__, [&] { AccountStore::shared()->onGoogleRsp(text(first), text(idToken), text(third), text(fourth)); });
+    guarded(__func__,
+            [&] { AccountStore::shared()->onGoogleRsp(text(first), text(idToken), text(third), text(fourth)); });
 }
 
 void Java_com_vornix_fenwa_Fenwa_onFacebookAvatarRsp(const engine::JavaString& url) {
@@ -119,7 +123,8 @@ engine::JavaString Java_com_vornix_fenwa_Fenwa_getUserToken() {
 }
 
 std::int32_t Java_com_vornix_fenwa_Fenwa_getUserId() {
-    return guarded(__func__, std::int32_t{0}, [] { return static_cast<std::int32_t>(AccountStore::shared()->getAccountId()); });
+    return guarded(__func__, std::int32_t{0},
+                   [] { return static_cast<std::int32_t>(AccountStore::shared()->getAccountId()); });
 }
 
 engine::JavaString Java_com_vornix_fenwa_Fenwa_getAdjustEventToken(const engine::JavaString& eventName) {
@@ -129,19 +134,25 @@ engine::JavaString Java_com_vornix_fenwa_Fenwa_getAdjustEventToken(const engine:
     });
 }
 
-bool Java_com_vornix_fenwa_Fenwa_shouldReportFacebook() { return false; }
+bool Java_com_vornix_fenwa_Fenwa_shouldReportFacebook() {
+    return false;
+}
 
 bool Java_com_vornix_fenwa_Fenwa_shouldReportAdRevenueWithinNDays(const engine::JavaString& key, std::int32_t days) {
     return guarded(__func__, false, [&] {
-        if (days < Settings::getInt(Settings::kActiveDayCount, 0)) return false;
+        if (days < Settings::getInt(Settings::kActiveDayCount, 0))
+            return false;
         const std::string name = text(key);
-        if (Settings::getBool(name.c_str(), false)) return false;
+        if (Settings::getBool(name.c_str(), false))
+            return false;
         Settings::set(name.c_str(), true);
         return true;
     });
 }
 
-bool Java_com_vornix_ad_AdProvider_isRewardAd(std::int32_t placement) { return placement > 5; }
+bool Java_com_vornix_ad_AdProvider_isRewardAd(std::int32_t placement) {
+    return placement > 5;
+}
 
 void Java_com_vornix_ad_AdProvider_onRewardAdStarted() {
     guarded(__func__, [] { AdManager::shared()->onRewardAdStarted(); });
@@ -181,7 +192,8 @@ std::int32_t Java_com_vornix_ad_FenwaAds_getInstalledDays() {
     return guarded(__func__, std::int32_t{0}, [] { return static_cast<std::int32_t>(AdManager::getInstalledDays()); });
 }
 std::int32_t Java_com_vornix_ad_FenwaAds_getUserLoginDays() {
-    return guarded(__func__, std::int32_t{0}, [] { return static_cast<std::int32_t>(AdManager::shared()->getUserLoginDays()); });
+    return guarded(__func__, std::int32_t{0},
+                   [] { return static_cast<std::int32_t>(AdManager::shared()->getUserLoginDays()); });
 }
 
 }  // extern "C"

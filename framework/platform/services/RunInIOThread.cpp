@@ -30,7 +30,8 @@ void runInIOThread(const std::function<void()>& work, long long targetNs) {
     engine::TaskPool::shared()->enqueueIO([work, targetNs] {
         engine::PerformanceHintManager* hints = engine::PerformanceHintManager::shared();
         std::unique_ptr<engine::PerformanceHintSession> session;
-        if (hints && hints->isAvailable()) session = hints->createSession(kRecurringWorkSession, targetNs);
+        if (hints && hints->isAvailable())
+            session = hints->createSession(kRecurringWorkSession, targetNs);
         if (!session) {
             runGuarded(work);
             return;

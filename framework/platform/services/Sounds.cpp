@@ -74,28 +74,33 @@ const char* Sounds::effectPath(EffectType type) {
 }
 
 void Sounds::preloadEffects() {
-    for (const char* path : kEffectPaths) engine::AudioEngine::preload(path, [](bool) {});
+    for (const char* path : kEffectPaths) engine::AudioEngine::preload(path, {});
 }
 
 void Sounds::playEffect(EffectType type, bool loop) {
-    if (!Settings::getBool(Settings::kSoundOn, true)) return;
+    if (!Settings::getBool(Settings::kSoundOn, true))
+        return;
     const char* path = effectPath(type);
-    if (!path) return;
+    if (!path)
+        return;
     state().effectIds[type] = engine::AudioEngine::play2d(path, loop, 1.0f);
 }
 
 void Sounds::stopEffect(EffectType type) {
     auto& ids = state().effectIds;
     auto found = ids.find(type);
-    if (found == ids.end()) return;
+    if (found == ids.end())
+        return;
     engine::AudioEngine::stop(found->second);
     ids.erase(found);
 }
 
 void Sounds::playBackgroundMusic(bool fallingBlock) {
-    if (!Settings::getBool(Settings::kMusicOn, true)) return;
+    if (!Settings::getBool(Settings::kMusicOn, true))
+        return;
     PlayerState& s = state();
-    if (s.fallingBlockTrack == fallingBlock && s.musicPlaying) return;
+    if (s.fallingBlockTrack == fallingBlock && s.musicPlaying)
+        return;
     s.fallingBlockTrack = fallingBlock;
     if (s.musicPlaying) {
         engine::AudioEngine::stop(s.musicId);
@@ -107,18 +112,31 @@ void Sounds::playBackgroundMusic(bool fallingBlock) {
 
 void Sounds::stopBackgroundMusic() {
     PlayerState& s = state();
-    if (!s.musicPlaying) return;
+    if (!s.musicPlaying)
+        return;
     engine::AudioEngine::stop(s.musicId);
     s.musicPlaying = false;
 }
 
-void Sounds::pauseMusic() { engine::AudioEngine::pauseAll(); }
-void Sounds::resumeMusic() { engine::AudioEngine::resumeAll(); }
-void Sounds::onEnterBackground() { engine::AudioEngine::pauseAll(); }
-void Sounds::onEnterForeground() { engine::AudioEngine::resumeAll(); }
+void Sounds::pauseMusic() {
+    engine::AudioEngine::pauseAll();
+}
+void Sounds::resumeMusic() {
+    engine::AudioEngine::resumeAll();
+}
+void Sounds::onEnterBackground() {
+    engine::AudioEngine::pauseAll();
+}
+void Sounds::onEnterForeground() {
+    engine::AudioEngine::resumeAll();
+}
 
-bool Sounds::isFallingBlockTrackCurrent() { return state().fallingBlockTrack; }
-bool Sounds::isMusicPlaying() { return state().musicPlaying; }
+bool Sounds::isFallingBlockTrackCurrent() {
+    return state().fallingBlockTrack;
+}
+bool Sounds::isMusicPlaying() {
+    return state().musicPlaying;
+}
 
 int Sounds::effectAudioId(EffectType type) {
     const auto& ids = state().effectIds;

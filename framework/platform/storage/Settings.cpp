@@ -57,17 +57,27 @@ const char* const Settings::kShowTurntableDialogTimes = "show_turntable_track_ti
 
 namespace {
 
-engine::KeyValueStore* store() { return engine::KeyValueStore::shared(); }
+engine::KeyValueStore* store() {
+    return engine::KeyValueStore::shared();
+}
 
-std::string keyText(const char* key) { return key ? std::string(key) : std::string(); }
+std::string keyText(const char* key) {
+    return key ? std::string(key) : std::string();
+}
 
 }  // namespace
 
-bool Settings::getBool(const char* key, bool defaultValue) { return store()->getBool(keyText(key), defaultValue); }
+bool Settings::getBool(const char* key, bool defaultValue) {
+    return store()->getBool(keyText(key), defaultValue);
+}
 
-int Settings::getInt(const char* key, int defaultValue) { return store()->getInt(keyText(key), defaultValue); }
+int Settings::getInt(const char* key, int defaultValue) {
+    return store()->getInt(keyText(key), defaultValue);
+}
 
-std::string Settings::getString(const char* key) { return store()->getString(keyText(key), ""); }
+std::string Settings::getString(const char* key) {
+    return store()->getString(keyText(key), "");
+}
 
 void Settings::set(const char* key, bool value) {
     store()->setBool(keyText(key), value);
@@ -84,9 +94,13 @@ void Settings::set(const char* key, const std::string& value) {
     store()->flush();
 }
 
-void Settings::set(const char* key, const char* value) { set(key, value ? std::string(value) : std::string()); }
+void Settings::set(const char* key, const char* value) {
+    set(key, value ? std::string(value) : std::string());
+}
 
-bool Settings::isMusicOn(bool defaultValue) { return getBool(kMusicOn, defaultValue); }
+bool Settings::isMusicOn(bool defaultValue) {
+    return getBool(kMusicOn, defaultValue);
+}
 
 void Settings::setMusicOn(bool on) {
     set(kMusicOn, on);
@@ -97,4 +111,6 @@ void Settings::setMusicOn(bool on) {
     }
 }
 
-void Settings::clearAllData() { store()->eraseAll(); }
+void Settings::clearAllData() {
+    store()->eraseAll();
+}

@@ -18,21 +18,24 @@ public:
     [[nodiscard]] std::vector<std::string> preloads() const {
         std::vector<std::string> paths;
         for (const auto& call : calls()) {
-            if (call.op == "preload") paths.push_back(call.path);
+            if (call.op == "preload")
+                paths.push_back(call.path);
         }
         return paths;
     }
     [[nodiscard]] std::vector<Play> plays() const {
         std::vector<Play> plays;
         for (const auto& call : calls()) {
-            if (call.op == "play") plays.push_back({call.path, call.loop, call.volume, call.audioId});
+            if (call.op == "play")
+                plays.push_back({call.path, call.loop, call.volume, call.audioId});
         }
         return plays;
     }
     [[nodiscard]] std::vector<int> stops() const {
         std::vector<int> ids;
         for (const auto& call : calls()) {
-            if (call.op == "stop") ids.push_back(call.audioId);
+            if (call.op == "stop")
+                ids.push_back(call.audioId);
         }
         return ids;
     }

@@ -1,6 +1,7 @@
 #include "framework/platform/bridge/Fenwa.h"
 
 #include "engine/platform/JavaBridge.h"
+#include "engine/scene/GLView.h"
 
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
@@ -25,16 +26,26 @@ std::string sig(const std::string& args, const std::string& result) {
     return out;
 }
 
-std::string fmt(const std::string& text) { return "\"" + text + "\""; }
-std::string fmt(bool value) { return value ? "true" : "false"; }
-std::string fmt(int value) { return std::to_string(value); }
-std::string fmt(std::int64_t value) { return std::to_string(value); }
+std::string fmt(const std::string& text) {
+    return "\"" + text + "\"";
+}
+std::string fmt(bool value) {
+    return value ? "true" : "false";
+}
+std::string fmt(int value) {
+    return std::to_string(value);
+}
+std::string fmt(std::int64_t value) {
+    return std::to_string(value);
+}
 std::string fmt(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%g", value);
     return buffer;
 }
-std::string fmt(float value) { return fmt(static_cast<double>(value)); }
+std::string fmt(float value) {
+    return fmt(static_cast<double>(value));
+}
 std::string fmt(const engine::Data& data) {
     std::string out = "[";
     for (std::size_t i = 0; i < data.getSize(); ++i) out += (i ? "," : "") + std::to_string(data.getBytes()[i]);
@@ -103,106 +114,328 @@ std::vector<OperationCase> operationCases() {
         text("getGoogleAdId", fenwa::getGoogleAdId, "getGoogleAdId"),
         text("getThinkingDistinctId", fenwa::getThinkingDistinctId, "getThinkingDistinctId"),
         {"getScaledTouchSlop", result(fenwa::getScaledTouchSlop), kBridge, "getScaledTouchSlop", "()F", {}, "0", "1.5"},
-        {"getLongPressTimeOut", result(fenwa::getLongPressTimeOut), kBridge, "getLongPressTimeOut", "()I", {}, "0",
+        {"getLongPressTimeOut",
+         result(fenwa::getLongPressTimeOut),
+         kBridge,
+         "getLongPressTimeOut",
+         "()I",
+         {},
+         "0",
          "42"},
-        {"getFreeDiskSpaceInBytes", result(fenwa::getFreeDiskSpaceInBytes), kBridge, "getFreeDiskSpaceInBytes", "()J",
-         {}, "0", "1099511627776"},
-        {"getIntConfig", result([] { return fenwa::getIntConfig("revive_control"); }), kBridge, "getIntConfig",
-         sig(s, "I"), {"\"revive_control\""}, "0", "42"},
-        {"getStringConfig", result([] { return fenwa::getStringConfig("rate_interval"); }), kBridge,
-         "getStringConfig", sig(s, s), {"\"rate_interval\""}, "\"\"", "\"answer\""},
+        {"getFreeDiskSpaceInBytes",
+         result(fenwa::getFreeDiskSpaceInBytes),
+         kBridge,
+         "getFreeDiskSpaceInBytes",
+         "()J",
+         {},
+         "0",
+         "1099511627776"},
+        {"getIntConfig",
+         result([] { return fenwa::getIntConfig("revive_control"); }),
+         kBridge,
+         "getIntConfig",
+         sig(s, "I"),
+         {"\"revive_control\""},
+         "0",
+         "42"},
+        {"getStringConfig",
+         result([] { return fenwa::getStringConfig("rate_interval"); }),
+         kBridge,
+         "getStringConfig",
+         sig(s, s),
+         {"\"rate_interval\""},
+         "\"\"",
+         "\"answer\""},
         voidCall(kBridge, "showFirebaseInstallationToken", fenwa::showFirebaseInstallationToken),
         voidCall(kBridge, "showFirebaseRemoteConfigs", fenwa::showFirebaseRemoteConfigs),
 
-        {"openLink", nothing([] { fenwa::openLink("https://example.invalid/p"); }), kBridge, "openLink", sig(s, "V"),
-         {"\"https://example.invalid/p\""}, "-", "-"},
+        {"openLink",
+         nothing([] { fenwa::openLink("https://example.invalid/p"); }),
+         kBridge,
+         "openLink",
+         sig(s, "V"),
+         {"\"https://example.invalid/p\""},
+         "-",
+         "-"},
         voidCall(kBridge, "openSetting", fenwa::openSetting),
         voidCall(kBridge, "openNotificationSetting", fenwa::openNotificationSetting),
-        {"openFbPage", nothing([] { fenwa::openFbPage("a", "b"); }), kBridge, "openFbPage", sig(s + s, "V"),
-         {"\"a\"", "\"b\""}, "-", "-"},
-        {"openFbGroup", nothing([] { fenwa::openFbGroup("a", "b"); }), kBridge, "openFbGroup", sig(s + s, "V"),
-         {"\"a\"", "\"b\""}, "-", "-"},
-        {"openInstagram", nothing([] { fenwa::openInstagram("c"); }), kBridge, "openInstagram", sig(s, "V"),
-         {"\"c\""}, "-", "-"},
+        {"openFbPage",
+         nothing([] { fenwa::openFbPage("a", "b"); }),
+         kBridge,
+         "openFbPage",
+         sig(s + s, "V"),
+         {"\"a\"", "\"b\""},
+         "-",
+         "-"},
+        {"openFbGroup",
+         nothing([] { fenwa::openFbGroup("a", "b"); }),
+         kBridge,
+         "openFbGroup",
+         sig(s + s, "V"),
+         {"\"a\"", "\"b\""},
+         "-",
+         "-"},
+        {"openInstagram",
+         nothing([] { fenwa::openInstagram("c"); }),
+         kBridge,
+         "openInstagram",
+         sig(s, "V"),
+         {"\"c\""},
+         "-",
+         "-"},
         voidCall(kBridge, "rateInApp", fenwa::rateInApp),
         voidCall(kBridge, "rateApp", fenwa::rateApp),
-        {"isAppInstalled", result([] { return fenwa::isAppInstalled("com.x"); }), kBridge, "isAppInstalled",
-         sig(s, "Z"), {"\"com.x\""}, "false", "true"},
+        {"isAppInstalled",
+         result([] { return fenwa::isAppInstalled("com.x"); }),
+         kBridge,
+         "isAppInstalled",
+         sig(s, "Z"),
+         {"\"com.x\""},
+         "false",
+         "true"},
         voidCall(kBridge, "pickImage", fenwa::pickImage),
-        {"saveImageToGallery", nothing([] { fenwa::saveImageToGallery("a", "b", "c"); }), kBridge,
-         "saveImageToGallery", sig(s + s + s, "V"), {"\"a\"", "\"b\"", "\"c\""}, "-", "-"},
-        {"copyAssetToCache", result([] { return fenwa::copyAssetToCache("a", "b"); }), kBridge, "copyAssetToCache",
-         sig(s + s, "Z"), {"\"a\"", "\"b\""}, "false", "true"},
-        {"readZipEntry", result([] { return fenwa::readZipEntry("assets/p.zip", "e.json"); }), kBridge,
-         "readZipEntry", "(Ljava/lang/String;Ljava/lang/String;)[B", {"\"assets/p.zip\"", "\"e.json\""}, "[]",
+        {"saveImageToGallery",
+         nothing([] { fenwa::saveImageToGallery("a", "b", "c"); }),
+         kBridge,
+         "saveImageToGallery",
+         sig(s + s + s, "V"),
+         {"\"a\"", "\"b\"", "\"c\""},
+         "-",
+         "-"},
+        {"copyAssetToCache",
+         result([] { return fenwa::copyAssetToCache("a", "b"); }),
+         kBridge,
+         "copyAssetToCache",
+         sig(s + s, "Z"),
+         {"\"a\"", "\"b\""},
+         "false",
+         "true"},
+        {"readZipEntry",
+         result([] { return fenwa::readZipEntry("assets/p.zip", "e.json"); }),
+         kBridge,
+         "readZipEntry",
+         "(Ljava/lang/String;Ljava/lang/String;)[B",
+         {"\"assets/p.zip\"", "\"e.json\""},
+         "[]",
          "[7,8,9]"},
         voidCall(kBridge, "vibrate", fenwa::vibrate),
-        {"vibrateOneShot", nothing([] { fenwa::vibrateOneShot(5000000000L, 128); }), kBridge, "vibrateOneShot",
-         "(JI)V", {"5000000000", "128"}, "-", "-"},
-        {"vibrateWaveform/2", nothing([] { fenwa::vibrateWaveform({10, 20, 4294967296L}, -1); }), kBridge,
-         "vibrateWaveform", "([JI)V", {"[10,20,4294967296]", "-1"}, "-", "-"},
-        {"vibrateWaveform/3", nothing([] { fenwa::vibrateWaveform({10, 20}, {255, 0}, 1); }), kBridge,
-         "vibrateWaveform", "([J[II)V", {"[10,20]", "[255,0]", "1"}, "-", "-"},
-        {"vibratePredefined", nothing([] { fenwa::vibratePredefined(2); }), kBridge, "vibratePredefined", "(I)V",
-         {"2"}, "-", "-"},
-        voidCall(kBridge, "performHapticFeedback", fenwa::performHapticFeedback),
-        {"requestAndroidNotificationPermission", nothing(fenwa::requestAndroidNotificationPermission), kBridge,
-         "requestNotificationPermission", "()V", {}, "-", "-"},
-        {"isNotificationRejected", result(fenwa::isNotificationRejected), kBridge, "isNotificationRejected", "()Z",
-         {}, "false", "true"},
-        {"scheduleNotification", nothing([] { fenwa::scheduleNotification(1, 3600, "T", "B", true); }), kBridge,
-         "scheduleNotification", "(IILjava/lang/String;Ljava/lang/String;Z)V", {"1", "3600", "\"T\"", "\"B\"", "true"},
-         "-", "-"},
-        {"cancelNotification", nothing([] { fenwa::cancelNotification(4); }), kBridge, "cancelNotification", "(I)V",
-         {"4"}, "-", "-"},
-
-        {"signIn(1)", nothing([] { fenwa::signIn(fenwa::kSocialFacebook); }), kBridge, "signInFacebook", "()V", {},
-         "-", "-"},
-        {"signIn(51)", nothing([] { fenwa::signIn(fenwa::kSocialGoogle); }), kBridge, "signInGoogle", "()V", {}, "-",
+        {"vibrateOneShot",
+         nothing([] { fenwa::vibrateOneShot(5000000000L, 128); }),
+         kBridge,
+         "vibrateOneShot",
+         "(JI)V",
+         {"5000000000", "128"},
+         "-",
          "-"},
-        {"signOut(1)", nothing([] { fenwa::signOut(fenwa::kSocialFacebook); }), kBridge, "signOutFacebook", "()V", {},
-         "-", "-"},
-        {"signOut(51)", nothing([] { fenwa::signOut(fenwa::kSocialGoogle); }), kBridge, "signOutGoogle", "()V", {},
-         "-", "-"},
+        {"vibrateWaveform/2",
+         nothing([] {
+             fenwa::vibrateWaveform({10, 20, 4294967296L}, -1);
+         }),
+         kBridge,
+         "vibrateWaveform",
+         "([JI)V",
+         {"[10,20,4294967296]", "-1"},
+         "-",
+         "-"},
+        {"vibrateWaveform/3",
+         nothing([] {
+             fenwa::vibrateWaveform({10, 20}, {255, 0}, 1);
+         }),
+         kBridge,
+         "vibrateWaveform",
+         "([J[II)V",
+         {"[10,20]", "[255,0]", "1"},
+         "-",
+         "-"},
+        {"vibratePredefined",
+         nothing([] { fenwa::vibratePredefined(2); }),
+         kBridge,
+         "vibratePredefined",
+         "(I)V",
+         {"2"},
+         "-",
+         "-"},
+        voidCall(kBridge, "performHapticFeedback", fenwa::performHapticFeedback),
+        {"requestAndroidNotificationPermission",
+         nothing(fenwa::requestAndroidNotificationPermission),
+         kBridge,
+         "requestNotificationPermission",
+         "()V",
+         {},
+         "-",
+         "-"},
+        {"isNotificationRejected",
+         result(fenwa::isNotificationRejected),
+         kBridge,
+         "isNotificationRejected",
+         "()Z",
+         {},
+         "false",
+         "true"},
+        {"scheduleNotification",
+         nothing([] { fenwa::scheduleNotification(1, 3600, "T", "B", true); }),
+         kBridge,
+         "scheduleNotification",
+         "(IILjava/lang/String;Ljava/lang/String;Z)V",
+         {"1", "3600", "\"T\"", "\"B\"", "true"},
+         "-",
+         "-"},
+        {"cancelNotification",
+         nothing([] { fenwa::cancelNotification(4); }),
+         kBridge,
+         "cancelNotification",
+         "(I)V",
+         {"4"},
+         "-",
+         "-"},
+
+        {"signIn(1)",
+         nothing([] { fenwa::signIn(fenwa::kSocialFacebook); }),
+         kBridge,
+         "signInFacebook",
+         "()V",
+         {},
+         "-",
+         "-"},
+        {"signIn(51)",
+         nothing([] { fenwa::signIn(fenwa::kSocialGoogle); }),
+         kBridge,
+         "signInGoogle",
+         "()V",
+         {},
+         "-",
+         "-"},
+        {"signOut(1)",
+         nothing([] { fenwa::signOut(fenwa::kSocialFacebook); }),
+         kBridge,
+         "signOutFacebook",
+         "()V",
+         {},
+         "-",
+         "-"},
+        {"signOut(51)",
+         nothing([] { fenwa::signOut(fenwa::kSocialGoogle); }),
+         kBridge,
+         "signOutGoogle",
+         "()V",
+         {},
+         "-",
+         "-"},
         voidCall(kBridge, "loadFacebookAvatar", fenwa::loadFacebookAvatar),
-        {"share", nothing([] { fenwa::share(fenwa::kSocialGoogle, "a", "b", "c", "d"); }), kBridge, "share",
+        {"share",
+         nothing([] { fenwa::share(fenwa::kSocialGoogle, "a", "b", "c", "d"); }),
+         kBridge,
+         "share",
          "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-         {"51", "\"a\"", "\"b\"", "\"c\"", "\"d\""}, "-", "-"},
-        {"onFirebaseEvent/1", nothing([] { fenwa::onFirebaseEvent("Game_done"); }), kBridge, "onFirebaseEvent",
-         sig(s, "V"), {"\"Game_done\""}, "-", "-"},
-        {"onFirebaseEvent/2", nothing([] { fenwa::onFirebaseEvent("Game_done", json{{"score", 12}}); }), kBridge,
-         "onFirebaseEvent", sig(s + s, "V"), {"\"Game_done\"", "\"{\"score\":12}\""}, "-", "-"},
-        {"setFirebaseUserProperty", nothing([] { fenwa::setFirebaseUserProperty("max_lv", "7"); }), kBridge,
-         "setFirebaseUserProperty", sig(s + s, "V"), {"\"max_lv\"", "\"7\""}, "-", "-"},
-        {"onAdjustEvent/2", nothing([] { fenwa::onAdjustEvent("abc123", json{{"k", "v"}}); }), kBridge,
-         "onAdjustEvent", sig(s + s, "V"), {"\"abc123\"", "\"{\"k\":\"v\"}\""}, "-", "-"},
-        {"onAdjustEvent/4", nothing([] { fenwa::onAdjustEvent("abc123", "USD", 0.25, json()); }), kBridge,
-         "onAdjustEvent", "(Ljava/lang/String;Ljava/lang/String;DLjava/lang/String;)V",
-         {"\"abc123\"", "\"USD\"", "0.25", "\"\""}, "-", "-"},
-        {"onThinkingEvent/1", nothing([] { fenwa::onThinkingEvent("t"); }), kBridge, "onThinkingEvent", sig(s, "V"),
-         {"\"t\""}, "-", "-"},
-        {"onThinkingEvent/2", nothing([] { fenwa::onThinkingEvent("t", json::array({1, 2})); }), kBridge,
-         "onThinkingEvent", sig(s + s, "V"), {"\"t\"", "\"[1,2]\""}, "-", "-"},
+         {"51", "\"a\"", "\"b\"", "\"c\"", "\"d\""},
+         "-",
+         "-"},
+        {"onFirebaseEvent/1",
+         nothing([] { fenwa::onFirebaseEvent("Game_done"); }),
+         kBridge,
+         "onFirebaseEvent",
+         sig(s, "V"),
+         {"\"Game_done\""},
+         "-",
+         "-"},
+        {"onFirebaseEvent/2",
+         nothing([] {
+             fenwa::onFirebaseEvent("Game_done", json{{"score", 12}});
+         }),
+         kBridge,
+         "onFirebaseEvent",
+         sig(s + s, "V"),
+         {"\"Game_done\"", "\"{\"score\":12}\""},
+         "-",
+         "-"},
+        {"setFirebaseUserProperty",
+         nothing([] { fenwa::setFirebaseUserProperty("max_lv", "7"); }),
+         kBridge,
+         "setFirebaseUserProperty",
+         sig(s + s, "V"),
+         {"\"max_lv\"", "\"7\""},
+         "-",
+         "-"},
+        {"onAdjustEvent/2",
+         nothing([] {
+             fenwa::onAdjustEvent("abc123", json{{"k", "v"}});
+         }),
+         kBridge,
+         "onAdjustEvent",
+         sig(s + s, "V"),
+         {"\"abc123\"", "\"{\"k\":\"v\"}\""},
+         "-",
+         "-"},
+        {"onAdjustEvent/4",
+         nothing([] { fenwa::onAdjustEvent("abc123", "USD", 0.25, json()); }),
+         kBridge,
+         "onAdjustEvent",
+         "(Ljava/lang/String;Ljava/lang/String;DLjava/lang/String;)V",
+         {"\"abc123\"", "\"USD\"", "0.25", "\"\""},
+         "-",
+         "-"},
+        {"onThinkingEvent/1",
+         nothing([] { fenwa::onThinkingEvent("t"); }),
+         kBridge,
+         "onThinkingEvent",
+         sig(s, "V"),
+         {"\"t\""},
+         "-",
+         "-"},
+        {"onThinkingEvent/2",
+         nothing([] {
+             fenwa::onThinkingEvent("t", json::array({1, 2}));
+         }),
+         kBridge,
+         "onThinkingEvent",
+         sig(s + s, "V"),
+         {"\"t\"", "\"[1,2]\""},
+         "-",
+         "-"},
         voidCall(kBridge, "showThinkingDeviceId", fenwa::showThinkingDeviceId),
 
         {"isAdReady", result([] { return fenwa::isAdReady(9); }), kAds, "isAdReady", "(I)Z", {"9"}, "false", "true"},
-        {"showAd", nothing([] { fenwa::showAd(9, "revive"); }), kAds, "showAd", "(ILjava/lang/String;)V",
-         {"9", "\"revive\""}, "-", "-"},
+        {"showAd",
+         nothing([] { fenwa::showAd(9, "revive"); }),
+         kAds,
+         "showAd",
+         "(ILjava/lang/String;)V",
+         {"9", "\"revive\""},
+         "-",
+         "-"},
         voidCall(kAds, "startLoadInterstitial", fenwa::startLoadInterstitial),
         {"showBanner", nothing(fenwa::showBanner), kAds, "showBannerAd", "()V", {}, "-", "-"},
         {"hideBanner", nothing(fenwa::hideBanner), kAds, "hideBannerAd", "()V", {}, "-", "-"},
         {"getBannerHeight", result(fenwa::getBannerHeight), kAds, "getBannerHeight", "()I", {}, "0", "42"},
-        {"setGameLevelForAd", nothing([] { fenwa::setGameLevelForAd(12); }), kAds, "setGameLevel", "(I)V", {"12"},
-         "-", "-"},
+        {"setGameLevelForAd",
+         nothing([] { fenwa::setGameLevelForAd(12); }),
+         kAds,
+         "setGameLevel",
+         "(I)V",
+         {"12"},
+         "-",
+         "-"},
         {"isSubjectToGDPR", result(fenwa::isSubjectToGDPR), kAds, "isSubjectToGDPR", "()Z", {}, "false", "true"},
-        {"showGdprDialog", nothing([] { fenwa::showGdprDialog(true); }), kAds, "showGdprDialog", "(Z)V", {"true"},
-         "-", "-"},
+        {"showGdprDialog",
+         nothing([] { fenwa::showGdprDialog(true); }),
+         kAds,
+         "showGdprDialog",
+         "(Z)V",
+         {"true"},
+         "-",
+         "-"},
         voidCall(kAds, "enableShowGdpr", fenwa::enableShowGdpr),
         {"getAdLTV", result(fenwa::getAdLTV), kAds, "getAdLTV", "()D", {}, "0", "2.5"},
         {"getAdTop30Count", result(fenwa::getAdTop30Count), kAds, "getAdTop30Count", "()I", {}, "0", "42"},
         {"isAdSdkInited", result(fenwa::isAdSdkInited), kAds, "isAdSdkInited", "()Z", {}, "false", "true"},
-        {"reportCpeEvents", nothing([] { fenwa::reportCpeEvents("cpe", 3); }), kAds, "reportCpeEvents",
-         "(Ljava/lang/String;I)V", {"\"cpe\"", "3"}, "-", "-"},
+        {"reportCpeEvents",
+         nothing([] { fenwa::reportCpeEvents("cpe", 3); }),
+         kAds,
+         "reportCpeEvents",
+         "(Ljava/lang/String;I)V",
+         {"\"cpe\"", "3"},
+         "-",
+         "-"},
         voidCall(kAds, "showAdDebugUI", fenwa::showAdDebugUI),
     };
 }
@@ -331,6 +564,62 @@ TEST_F(FenwaBridgeTest, ReadZipEntryWithoutAnArrayIsEmpty) {
     java.handle(kBridge, "readZipEntry", "(Ljava/lang/String;Ljava/lang/String;)[B");  // answers no array
     EXPECT_TRUE(fenwa::readZipEntry("assets/a.zip", "x").isNull());
     EXPECT_EQ(java.calls().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class FenwaScaleTest : public testing_support::EngineTest {
+protected:
+    void useScale(float scale) {
+        engine::GLView* view = engine::GLView::create("tarnesk", engine::Size(750 * scale, 1334 * scale));
+        view->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::ShowAll);
+        director()->setOpenGLView(view);
+        ASSERT_FLOAT_EQ(director()->getScaleY(), scale);
+    }
+};
+
+TEST_F(FenwaScaleTest, DisplayCutoutIsAskedOncePerProcessAndScaledToDesignUnits) {
+    useScale(2.0f);
+    int asked = 0;
+    engine::JavaBridge::registerStaticMethod(engine::JavaBridge::kEngineSupportClass, "getSafeInsets", "()[I",
+                                             [&asked](const std::vector<engine::JavaValue>&) -> engine::JavaValue {
+                                                 ++asked;
+                                                 return engine::JavaIntArray(std::vector<std::int32_t>{40, 10, 20, 88});
+                                             });
+    const std::array<float, 4> expected{20.0f, 5.0f, 10.0f, 44.0f};
+    EXPECT_EQ(fenwa::getDisplayCutout(), expected);
+    EXPECT_EQ(fenwa::getDisplayCutout(), expected);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(FenwaScaleTest, WithoutInsetsTheCutoutIsZeroForGood) {
+    const std::array<float, 4> zeros{0.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(fenwa::getDisplayCutout(), zeros);
+    engine::JavaBridge::registerStaticMethod(engine::JavaBridge::kEngineSupportClass, "getSafeInsets", "()[I",
+                                             [](const std::vector<engine::JavaValue>&) -> engine::JavaValue {
+                                                 return engine::JavaIntArray(std::vector<std::int32_t>{1, 2, 3, 4});
+                                             });
+    EXPECT_EQ(fenwa::getDisplayCutout(), zeros) << "the missing answer is kept for the process";
+}
+
+TEST_F(FenwaScaleTest, AShortInsetArrayLeavesTheRestAtZero) {
+    engine::JavaBridge::registerStaticMethod(engine::JavaBridge::kEngineSupportClass, "getSafeInsets", "()[I",
+                                             [](const std::vector<engine::JavaValue>&) -> engine::JavaValue {
+                                                 return engine::JavaIntArray(std::vector<std::int32_t>{30});
+                                             });
+    const std::array<float, 4> expected{30.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(fenwa::getDisplayCutout(), expected);
+}
+
+TEST_F(FenwaScaleTest, BannerHeightIsInDesignUnits) {
+    useScale(2.0f);
+    JavaSideRecorder java;
+    JavaAnswer pixels;
+    pixels.i = 100;
+    java.handle(kAds, "getBannerHeight", "()I", pixels);
+    EXPECT_FLOAT_EQ(fenwa::getBannerHeight(), 50.0f);
 }
 
 }  // namespace

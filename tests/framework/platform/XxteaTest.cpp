@@ -79,7 +79,9 @@ Result decrypt(Bytes data, Bytes key) {
     return r;
 }
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes sample(std::size_t length, unsigned seed) {
     Bytes data(length);
@@ -114,10 +116,10 @@ Bytes referenceEncrypt(const Bytes& data, const Bytes& key) {
 
 const std::vector<Bytes>& keys() {
     static const std::vector<Bytes> all = {
-        bytesOf("0123456789abcdef"),    // exactly 16
-        bytesOf("short"),               // padded
+        bytesOf("0123456789abcdef"),  // exactly 16
+        bytesOf("short"),             // padded
         bytesOf("a key that is longer than sixteen bytes"),
-        Bytes{},                        // all zero
+        Bytes{},  // all zero
         Bytes{0xff, 0x00, 0x80, 0x7f, 0x01, 0xfe, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x90, 0xa0, 0xb0},
     };
     return all;
