@@ -30,19 +30,35 @@ bool shouldUseTTF() {
     }
 }
 
-std::string defaultFontName() { return shouldUseTTF() ? kRegularTTF : kSystemFontName; }
+std::string defaultFontName() {
+    return shouldUseTTF() ? kRegularTTF : kSystemFontName;
+}
 
-std::string defaultBoldFontName() { return shouldUseTTF() ? kBoldTTF : kSystemBoldFontName; }
+std::string defaultBoldFontName() {
+    return shouldUseTTF() ? kBoldTTF : kSystemBoldFontName;
+}
 
 // The light face is the regular file.
-std::string defaultLightFontName() { return defaultFontName(); }
+std::string defaultLightFontName() {
+    return defaultFontName();
+}
 
-std::string defaultSystemFont() { return kSystemFontName; }
+std::string defaultSystemFont() {
+    return kSystemFontName;
+}
 
-std::string defaultSystemBoldFont() { return kSystemBoldFontName; }
+std::string defaultSystemBoldFont() {
+    return kSystemBoldFontName;
+}
 
-std::string defaultSystemLightFont() { return {}; }
+std::string defaultSystemLightFont() {
+    return {};
+}
 
-std::string defaultTTFFontName() { return kRegularTTF; }
+std::string defaultTTFFontName() {
+    return kRegularTTF;
+}
 
-std::string defaultBoldTTFFontName() { return kBoldTTF; }
+std::string defaultBoldTTFFontName() {
+    return kBoldTTF;
+}

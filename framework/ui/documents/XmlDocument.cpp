@@ -5,18 +5,21 @@
 #include "engine/platform/SAXParser.h"
 #include "framework/ui/documents/XmlParserDelegator.h"
 
+#include <cstring>
+
 namespace zorvan {
 namespace {
 
-// A parameter that refers back to itself would expand forever; layouts never need more than a few
-// levels of indirection.
-constexpr int kMaxSubstitutionPasses = 64;
+// A parameter that refers back to itself would expand forever. Each pass fills one reference, so the
+// caps lie far above what any layout value holds.
+constexpr int kMaxSubstitutionPasses = 4096;
 constexpr std::size_t kMaxSubstitutedLength = 1 << 20;
 
 bool isBlank(const char* chars, std::size_t len) {
     for (std::size_t i = 0; i < len; ++i) {
         char c = chars[i];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
     }
     return true;
 }
@@ -27,7 +30,8 @@ bool findReference(const std::string& text, std::size_t& start, std::size_t& end
     std::size_t from = 0;
     while ((start = text.find("${", from)) != std::string::npos) {
         std::size_t close = text.find('}', start + 2);
-        if (close == std::string::npos) return false;  // no later "${" can close either
+        if (close == std::string::npos)
+            return false;  // no later "${" can close either
         if (close > start + 2) {
             end = close + 1;
             name.assign(text, start + 2, close - start - 2);
@@ -42,13 +46,16 @@ nlohmann::json parse(const char* data, std::size_t size, const nlohmann::json& p
     XmlParserDelegator delegator(params);
     engine::SAXParser parser;
     parser.setDelegator(&delegator);
-    if (!parser.parse(data, size) || delegator.failed()) return nullptr;
-    return delegator.result();
+    if (!parser.parse(data, size) || delegator.failed())
+        return nullptr;
+    return delegator.takeResult();
 }
 
 }  // namespace
 
 std::string paramReplace(const std::string& text, const nlohmann::json& params) {
+    if (text.find("${") == std::string::npos)
+        return text;
     std::string result = text;
     std::size_t start = 0;
     std::size_t end = 0;
@@ -62,7 +69,8 @@ std::string paramReplace(const std::string& text, const nlohmann::json& params) 
         std::string replacement;
         if (params.is_object()) {
             auto it = params.find(name);
-            if (it != params.end() && it->is_string()) replacement = it->get<std::string>();
+            if (it != params.end() && it->is_string())
+                replacement = it->get<std::string>();
         }
         result.replace(start, end - start, replacement);
     }
@@ -72,24 +80,25 @@ std::string paramReplace(const std::string& text, const nlohmann::json& params) 
 void XmlParserDelegator::startElement(void*, const char* name, const char** atts) {
     try {
         nlohmann::json element = nlohmann::json::object();
-        element["type"] = name;
+        auto& members = element.get_ref<nlohmann::json::object_t&>();
+        members.insert_or_assign("type", name);
         for (std::size_t i = 0; atts && atts[i] && atts[i + 1]; i += 2) {
-            std::string value = paramReplace(atts[i + 1], m_params);
+            const char* text = atts[i + 1];
+            std::string value = std::strstr(text, "${") ? paramReplace(text, m_params) : std::string(text);
             if (!value.empty() && value[0] == '$' && m_params.is_object()) {
                 auto it = m_params.find(value.substr(1));
                 if (it != m_params.end()) {
-                    element[atts[i]] = *it;
+                    members.insert_or_assign(atts[i], *it);
                     continue;
                 }
             }
-            element[atts[i]] = std::move(value);
+            members.insert_or_assign(atts[i], std::move(value));
         }
         if (m_open.empty()) {
             m_result = std::move(element);
             m_open.push_back(&m_result);
         } else {
-            append(std::move(element));
-            m_open.push_back(&m_open.back()->at("children").back());
+            m_open.push_back(&append(std::move(element)));
         }
     } catch (const std::exception& e) {
         // Nothing may leave a parser callback: expat is C.
@@ -99,12 +108,14 @@ void XmlParserDelegator::startElement(void*, const char* name, const char** atts
 }
 
 void XmlParserDelegator::endElement(void*, const char*) {
-    if (!m_open.empty()) m_open.pop_back();
+    if (!m_open.empty())
+        m_open.pop_back();
 }
 
 void XmlParserDelegator::textHandler(void*, const char* chars, std::size_t len) {
     // Positional rules (rows, columns, action documents) count children, so blank runs never count.
-    if (m_open.empty() || isBlank(chars, len)) return;
+    if (m_open.empty() || isBlank(chars, len))
+        return;
     try {
         append({{"type", "Text"}, {"text", std::string(chars, len)}});
     } catch (const std::exception& e) {
@@ -113,22 +124,27 @@ void XmlParserDelegator::textHandler(void*, const char* chars, std::size_t len) 
     }
 }
 
-void XmlParserDelegator::append(nlohmann::json child) {
-    nlohmann::json& parent = *m_open.back();
-    auto it = parent.find("children");
+nlohmann::json& XmlParserDelegator::append(nlohmann::json child) {
+    auto& members = m_open.back()->get_ref<nlohmann::json::object_t&>();
+    nlohmann::json& children = members["children"];
     // An attribute named "children" cannot hold the child list; the content wins.
-    if (it == parent.end() || !it->is_array()) parent["children"] = nlohmann::json::array();
-    parent["children"].push_back(std::move(child));
+    if (!children.is_array())
+        children = nlohmann::json::array();
+    auto& list = children.get_ref<nlohmann::json::array_t&>();
+    list.push_back(std::move(child));
+    return list.back();
 }
 
 nlohmann::json xmlToJson(const std::string& path, const nlohmann::json& params) {
     engine::Data data = engine::FileUtils::shared()->getDataFromFile(path);
-    if (data.isNull()) return nullptr;
+    if (data.isNull())
+        return nullptr;
     return parse(reinterpret_cast<const char*>(data.getBytes()), data.getSize(), params);
 }
 
 nlohmann::json xmlDataToJson(const std::string& xml, const nlohmann::json& params) {
-    if (xml.empty()) return nullptr;
+    if (xml.empty())
+        return nullptr;
     return parse(xml.data(), xml.size(), params);
 }
 

@@ -20,11 +20,14 @@ public:
     void textHandler(void* ctx, const char* chars, std::size_t len) override;
 
     [[nodiscard]] const nlohmann::json& result() const { return m_result; }
+    /// Hands the document over; the delegate is spent afterwards.
+    [[nodiscard]] nlohmann::json takeResult() { return std::move(m_result); }
     /// True when a callback hit a failure it could not place in the document.
     [[nodiscard]] bool failed() const { return m_failed; }
 
 private:
-    void append(nlohmann::json child);
+    /// Appends to the innermost open element's "children" and returns the appended child.
+    nlohmann::json& append(nlohmann::json child);
 
     nlohmann::json m_params;
     nlohmann::json m_result;

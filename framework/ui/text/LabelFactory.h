@@ -8,6 +8,7 @@
 namespace engine {
 class Label;
 class Node;
+class RichText;
 }  // namespace engine
 
 namespace zorvan {
@@ -30,8 +31,7 @@ engine::Label* makeBoldTTF(engine::Node* parent, const std::string& text, float 
 /// the system font.
 engine::Label* makeLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color);
 engine::Label* makeBoldLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color);
-engine::Label* makeLightLabel(engine::Node* parent, const std::string& text, float size,
-                              const engine::Color4B& color);
+engine::Label* makeLightLabel(engine::Node* parent, const std::string& text, float size, const engine::Color4B& color);
 /// Bitmap-font label from a ".fnt" file, left aligned; no size, no colour.
 engine::Label* makeBMFontLabel(engine::Node* parent, const std::string& text, const std::string& fontFile);
 
@@ -54,5 +54,18 @@ struct RichTextStyle {
 /// The markup the rich-text widget is built from: every <name>...</name> of a named style replaced by
 /// its font (and outline) tags, styles taken in ascending order of name; unknown tags are left alone.
 [[nodiscard]] std::string richTextMarkup(const std::string& text, const std::map<std::string, RichTextStyle>& styles);
+
+/// Rich text in one colour, with the given face and size as defaults. Each makeRichText returns an
+/// autoreleased widget that holds its own size, wraps per word and centres its lines; added to the
+/// parent when one is given.
+engine::RichText* makeRichText(engine::Node* parent, const std::string& text, const std::string& fontName, float size,
+                               const std::string& color);
+/// Rich text whose defaults come from one style, with named styles.
+engine::RichText* makeRichText(engine::Node* parent, const std::string& text, const RichTextStyle& style,
+                               const std::map<std::string, RichTextStyle>& styles);
+/// The general form: the engine's rich-text defaults and named styles.
+engine::RichText* makeRichText(engine::Node* parent, const std::string& text,
+                               const std::map<std::string, std::string>& defaults,
+                               const std::map<std::string, RichTextStyle>& styles);
 
 }  // namespace zorvan

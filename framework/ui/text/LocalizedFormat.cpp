@@ -14,28 +14,37 @@ struct Conversion {
 
 std::optional<FormatArgKind> kindOf(char conversion, const std::string& length) {
     if (std::strchr("diouxXc", conversion)) {
-        if (length.empty() || length == "h" || length == "hh") return FormatArgKind::Int;
-        if (length == "l" || length == "z" || length == "j" || length == "t") return FormatArgKind::Long;
-        if (length == "ll") return FormatArgKind::LongLong;
+        if (length.empty() || length == "h" || length == "hh")
+            return FormatArgKind::Int;
+        if (length == "l" || length == "z" || length == "j" || length == "t")
+            return FormatArgKind::Long;
+        if (length == "ll")
+            return FormatArgKind::LongLong;
         return std::nullopt;
     }
     if (std::strchr("eEfFgGaA", conversion)) {
-        if (length.empty() || length == "l") return FormatArgKind::Double;
+        if (length.empty() || length == "l")
+            return FormatArgKind::Double;
         return std::nullopt;
     }
-    if (conversion == 's' && length.empty()) return FormatArgKind::CString;
-    if (conversion == 'p' && length.empty()) return FormatArgKind::Pointer;
+    if (conversion == 's' && length.empty())
+        return FormatArgKind::CString;
+    if (conversion == 'p' && length.empty())
+        return FormatArgKind::Pointer;
     return std::nullopt;  // %n, %ls, %Lf and unknown letters
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Collects the conversions; false for anything printf would not read safely.
 bool parseConversions(const std::string& format, std::vector<Conversion>& out) {
     std::size_t i = 0;
     const std::size_t n = format.size();
     while (i < n) {
-        if (format[i++] != '%') continue;
+        if (format[i++] != '%')
+            continue;
         if (i < n && format[i] == '%') {
             ++i;
             continue;
@@ -45,7 +54,8 @@ bool parseConversions(const std::string& format, std::vector<Conversion>& out) {
         int number = 0;
         while (i < n && isDigit(format[i]) && number < 1000) number = number * 10 + (format[i++] - '0');
         if (i < n && format[i] == '$' && i > start) {
-            if (number == 0) return false;
+            if (number == 0)
+                return false;
             conversion.position = number;
             ++i;
         } else {
@@ -57,12 +67,15 @@ bool parseConversions(const std::string& format, std::vector<Conversion>& out) {
             ++i;
             while (i < n && isDigit(format[i])) ++i;
         }
-        if (i < n && format[i] == '*') return false;
+        if (i < n && format[i] == '*')
+            return false;
         std::string length;
         while (i < n && std::strchr("hlLqjzt", format[i]) && length.size() < 2) length += format[i++];
-        if (i >= n) return false;
+        if (i >= n)
+            return false;
         auto kind = kindOf(format[i++], length);
-        if (!kind) return false;
+        if (!kind)
+            return false;
         conversion.kind = *kind;
         out.push_back(conversion);
     }
@@ -73,16 +86,21 @@ bool parseConversions(const std::string& format, std::vector<Conversion>& out) {
 
 bool formatMatches(const std::string& format, const std::vector<FormatArgKind>& kinds) {
     std::vector<Conversion> conversions;
-    if (!parseConversions(format, conversions)) return false;
-    if (conversions.empty()) return true;
+    if (!parseConversions(format, conversions))
+        return false;
+    if (conversions.empty())
+        return true;
     bool positional = conversions.front().position > 0;
     std::vector<std::optional<FormatArgKind>> used(kinds.size());
     int next = 0;
     for (const auto& conversion : conversions) {
-        if ((conversion.position > 0) != positional) return false;
+        if ((conversion.position > 0) != positional)
+            return false;
         int index = positional ? conversion.position - 1 : next++;
-        if (index >= static_cast<int>(kinds.size())) return false;
-        if (kinds[index] != conversion.kind) return false;
+        if (index >= static_cast<int>(kinds.size()))
+            return false;
+        if (kinds[index] != conversion.kind)
+            return false;
         used[index] = conversion.kind;
     }
     if (positional) {
@@ -90,7 +108,8 @@ bool formatMatches(const std::string& format, const std::vector<FormatArgKind>& 
         int highest = 0;
         for (const auto& conversion : conversions) highest = std::max(highest, conversion.position);
         for (int i = 0; i < highest; ++i) {
-            if (!used[i]) return false;
+            if (!used[i])
+                return false;
         }
     }
     return true;

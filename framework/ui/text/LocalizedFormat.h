@@ -48,9 +48,11 @@ template <class... Args>
 std::string formatLocalized(const std::string& key, Args... args) {
     const std::vector<FormatArgKind> kinds = {detail::formatArgKind<Args>()...};
     for (const std::string& format : {L_STR(key), englishString(key), key}) {
-        if (!formatMatches(format, kinds)) continue;
+        if (!formatMatches(format, kinds))
+            continue;
         int size = std::snprintf(nullptr, 0, format.c_str(), args...);
-        if (size < 0) continue;
+        if (size < 0)
+            continue;
         std::string out(static_cast<std::size_t>(size) + 1, '\0');
         std::snprintf(out.data(), out.size(), format.c_str(), args...);
         out.resize(static_cast<std::size_t>(size));

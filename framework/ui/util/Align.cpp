@@ -6,7 +6,9 @@
 namespace zorvan {
 namespace {
 
-engine::Size visibleSize() { return engine::Director::shared()->getVisibleSize(); }
+engine::Size visibleSize() {
+    return engine::Director::shared()->getVisibleSize();
+}
 
 engine::Vec2 effectiveAnchor(const engine::Node* node) {
     return node->isIgnoreAnchorPointForPosition() ? engine::Vec2::ZERO : node->getAnchorPoint();
@@ -21,19 +23,24 @@ engine::Size scaledSize(const engine::Node* node) {
 
 engine::Size Align::parentContentSize() const {
     const engine::Node* parent = m_node->getParent();
-    if (!parent) return visibleSize();
+    if (!parent)
+        return visibleSize();
     engine::Size size = parent->getContentSize();
-    if (size.width == 0.0f && size.height == 0.0f) return visibleSize();
+    if (size.width == 0.0f && size.height == 0.0f)
+        return visibleSize();
     return size;
 }
 
 engine::Size Align::getParentSize() const {
     const engine::Node* parent = m_node->getParent();
     engine::Size visible = visibleSize();
-    if (!parent) return visible;
+    if (!parent)
+        return visible;
     engine::Size size = scaledSize(parent);
-    if (size.width == 0.0f) size.width = visible.width;
-    if (size.height == 0.0f) size.height = visible.height;
+    if (size.width == 0.0f)
+        size.width = visible.width;
+    if (size.height == 0.0f)
+        size.height = visible.height;
     return size;
 }
 

@@ -17,11 +17,14 @@ std::string computeMD5(const std::string& text) {
 
 std::string computeFileMD5(const std::string& path) {
     std::string fullPath = engine::FileUtils::shared()->fullPathForFilename(path);
-    if (fullPath.empty()) return {};
+    if (fullPath.empty())
+        return {};
     std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return {};
+    if (!in)
+        return {};
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) return {};
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
+        return {};
     char chunk[4096];
     while (in) {
         in.read(chunk, sizeof(chunk));
@@ -29,10 +32,12 @@ std::string computeFileMD5(const std::string& path) {
             return {};
         }
     }
-    if (in.bad()) return {};
+    if (in.bad())
+        return {};
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return {};
+    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+        return {};
     return engine::base64Encode(digest, length);
 }
 

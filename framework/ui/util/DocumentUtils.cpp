@@ -4,8 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ZipReader.h"
+#include "framework/platform/bridge/Fenwa.h"
 #include "framework/ui/documents/AttributeReaders.h"
-#include "framework/ui/util/PackageZip.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +39,8 @@ nlohmann::json parseJson(const std::string& text) {
 
 nlohmann::json parseJsonFile(const std::string& path) {
     std::string text = engine::FileUtils::shared()->getStringFromFile(path);
-    if (text.empty()) return nullptr;
+    if (text.empty())
+        return nullptr;
     try {
         return nlohmann::json::parse(text);
     } catch (const std::exception&) {
@@ -50,7 +51,8 @@ nlohmann::json parseJsonFile(const std::string& path) {
 
 nlohmann::json parseMsgPackFile(const std::string& path) {
     engine::Data data = engine::FileUtils::shared()->getDataFromFile(path);
-    if (data.isNull()) return nullptr;
+    if (data.isNull())
+        return nullptr;
     nlohmann::json value = decodeMsgPack(data);
     return value.is_discarded() ? nlohmann::json() : value;
 }
@@ -59,7 +61,7 @@ nlohmann::json loadMsgpackInZip(const std::string& zipPath, const std::string& e
     std::string fullPath = engine::FileUtils::shared()->fullPathForFilename(zipPath);
     engine::Data data;
     if (fullPath.size() > 6 && hasPrefix(fullPath, "assets/")) {
-        data = readPackageZipEntry(zipPath, entryName);
+        data = fenwa::readZipEntry(zipPath, entryName);
     } else if (auto reader = engine::ZipReader::open(fullPath)) {
         data = reader->getFileData(entryName);
     }
@@ -81,20 +83,24 @@ std::string to_string(const char* format, ...) {
     va_start(args, format);
     int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
-    if (written < 0) return {};
+    if (written < 0)
+        return {};
     return buffer;
 }
 
 std::string basename(const std::string& path) {
     std::size_t pos = path.find_last_of("/\\");
-    if (pos == std::string::npos) return path;
+    if (pos == std::string::npos)
+        return path;
     return path.substr(0, pos);
 }
 
 std::string baseFileName(const std::string& path) {
     std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 == path.size()) return {};
-    if (path.find('.') == std::string::npos) return {};
+    if (slash == std::string::npos || slash + 1 == path.size())
+        return {};
+    if (path.find('.') == std::string::npos)
+        return {};
     return path.substr(slash + 1);
 }
 

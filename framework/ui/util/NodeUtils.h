@@ -3,8 +3,8 @@
 #include "engine/scene/Node.h"
 
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace zorvan {
 
@@ -18,7 +18,8 @@ T* make(engine::Node* parent, Args&&... args) {
         delete object;
         return nullptr;
     }
-    if (parent) parent->addChild(object);
+    if (parent)
+        parent->addChild(object);
     object->autorelease();
     return object;
 }
@@ -40,13 +41,16 @@ T* create(Args&&... args) {
 /// list: a match of another type gives nullptr there, and the search goes on in the parent's list.
 template <class T = engine::Node>
 T* findChildById(engine::Node* node, const std::string& id) {
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     // Look-ups follow the drawing order: the child drawn on top is found first.
     const std::vector<engine::Node*> children = node->getSortedChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         engine::Node* child = *it;
-        if (child->getName() == id) return dynamic_cast<T*>(child);
-        if (T* found = findChildById<T>(child, id)) return found;
+        if (child->getName() == id)
+            return dynamic_cast<T*>(child);
+        if (T* found = findChildById<T>(child, id))
+            return found;
     }
     return nullptr;
 }

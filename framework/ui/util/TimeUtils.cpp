@@ -10,7 +10,9 @@
 namespace zorvan {
 namespace {
 
-std::time_t now() { return engine::Clock::shared()->wallSeconds(); }
+std::time_t now() {
+    return engine::Clock::shared()->wallSeconds();
+}
 
 std::tm localFields(std::int64_t t) {
     std::time_t time = static_cast<std::time_t>(t);
@@ -35,7 +37,9 @@ std::int64_t localMidnight(int year, int month0, int day) {
     return fromLocalFields(fields);
 }
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 const char* const kMonthKeys[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
@@ -45,9 +49,12 @@ const char* const kAbbrMonthKeys[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 }  // namespace
 
 std::string formatDuration(int seconds) {
-    if (seconds < 60) return formatLocalized("%ds", seconds % 60);
-    if (seconds < 3600) return formatLocalized("%1$dm %2$ds", seconds / 60, seconds % 60);
-    if (seconds < 86400) return formatLocalized("%1$dh %2$dm", seconds / 3600, seconds % 3600 / 60);
+    if (seconds < 60)
+        return formatLocalized("%ds", seconds % 60);
+    if (seconds < 3600)
+        return formatLocalized("%1$dm %2$ds", seconds / 60, seconds % 60);
+    if (seconds < 86400)
+        return formatLocalized("%1$dh %2$dm", seconds / 3600, seconds % 3600 / 60);
     return formatLocalized("%1$dd %2$dh", seconds / 86400, seconds % 86400 / 3600);
 }
 
@@ -58,7 +65,9 @@ int getRemainTimeToday() {
     return static_cast<int>(localMidnight(today.tm_year + 1900, today.tm_mon, today.tm_mday + 1) - t);
 }
 
-std::int64_t addDays(std::int64_t t, int n) { return t + static_cast<std::int64_t>(n) * 86400; }
+std::int64_t addDays(std::int64_t t, int n) {
+    return t + static_cast<std::int64_t>(n) * 86400;
+}
 
 std::string formatDate(int t, const std::string& format) {
     std::tm fields = localFields(t);
@@ -129,12 +138,14 @@ std::int64_t addYears(std::int64_t t, int n) {
 }
 
 std::string getMonthName(int month) {
-    if (month < 1 || month > 12) return {};
+    if (month < 1 || month > 12)
+        return {};
     return L_STR(kMonthKeys[month - 1]);
 }
 
 std::string getAbbrMonthName(int month) {
-    if (month < 1 || month > 12) return {};
+    if (month < 1 || month > 12)
+        return {};
     return L_STR(kAbbrMonthKeys[month - 1]);
 }
 

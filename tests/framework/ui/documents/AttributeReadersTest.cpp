@@ -38,8 +38,8 @@ TEST_F(AttributeReadersTest, MissingOrWronglyTypedAttributesGiveDefaultsOnConstD
 }
 
 TEST_F(AttributeReadersTest, TextsBooleansAndNumbers) {
-    const json e = {{"t", "a\\nb"},   {"T", "True"}, {"F", "False"}, {"U", "TRUE"}, {"one", "1"}, {"px", "12.5px"},
-                    {"abc", "abc"},   {"i", " 42x"}, {"big", "99999999999"}, {"neg", "-3.7"}};
+    const json e = {{"t", "a\\nb"},   {"T", "True"},  {"F", "False"}, {"U", "TRUE"},          {"one", "1"},
+                    {"px", "12.5px"}, {"abc", "abc"}, {"i", " 42x"},  {"big", "99999999999"}, {"neg", "-3.7"}};
     EXPECT_EQ(zorvan::getString(e, "t"), "a\nb");
     EXPECT_TRUE(zorvan::getBool(e, "T", false));
     EXPECT_FALSE(zorvan::getBool(e, "F", true));
@@ -60,12 +60,8 @@ TEST_F(AttributeReadersTest, SizesAndPointsWithShares) {
         engine::Vec2 expected;
     };
     const Case cases[] = {
-        {"50%,25%", {0, 0}, {375, 333.5f}},
-        {"100", {7, 8}, {100, 8}},
-        {"", {7, 8}, {7, 8}},
-        {"10,20,30", {0, 0}, {10, 20}},
-        {"50%,50%", {0, 0}, {375, 667}},
-        {"x,-5", {1, 1}, {0, -5}},
+        {"50%,25%", {0, 0}, {375, 333.5f}}, {"100", {7, 8}, {100, 8}},       {"", {7, 8}, {7, 8}},
+        {"10,20,30", {0, 0}, {10, 20}},     {"50%,50%", {0, 0}, {375, 667}}, {"x,-5", {1, 1}, {0, -5}},
     };
     for (const auto& c : cases) {
         engine::Vec2 point = c.start;

@@ -34,8 +34,13 @@ TEST_F(XmlDocumentTest, PrettyPrintedDocumentHasNoBlankTextChildren) {
 }
 
 TEST_F(XmlDocumentTest, ParameterSubstitution) {
-    const json params = {{"title", "Hi"}, {"a", "1"}, {"b", "2"}, {"count", 5},
-                         {"chain", "${next}"}, {"next", "ok"}, {"list", json::array({1, 2})}};
+    const json params = {{"title", "Hi"},
+                         {"a", "1"},
+                         {"b", "2"},
+                         {"count", 5},
+                         {"chain", "${next}"},
+                         {"next", "ok"},
+                         {"list", json::array({1, 2})}};
     struct Case {
         const char* value;
         json expected;
@@ -43,10 +48,10 @@ TEST_F(XmlDocumentTest, ParameterSubstitution) {
     const Case cases[] = {
         {"${title}", "Hi"},
         {"x${a}y${b}z", "x1y2z"},
-        {"${count}", ""},        // not text: empty
-        {"$count", 5},           // whole value: typed copy
+        {"${count}", ""},  // not text: empty
+        {"$count", 5},     // whole value: typed copy
         {"$list", json::array({1, 2})},
-        {"$icon", "$icon"},      // missing: stays literal
+        {"$icon", "$icon"},  // missing: stays literal
         {"${icon}", ""},
         {"${}", "${}"},
         {"${open", "${open"},
@@ -79,6 +84,14 @@ TEST_F(XmlDocumentTest, SelfReferringParameterTerminatesWithLog) {
         ASSERT_TRUE(doc.is_object()) << value;
         EXPECT_TRUE(logs().contains("[xmlToJson] parameter references do not end")) << value;
     }
+}
+
+TEST_F(XmlDocumentTest, ManyReferencesInOneValueAreAllFilled) {
+    std::string value;
+    for (int i = 0; i < 300; ++i) value += "${a}";
+    json doc = zorvan::xmlDataToJson("<A v=\"" + value + "\"/>", json{{"a", "x"}});
+    EXPECT_EQ(doc["v"], std::string(300, 'x'));
+    EXPECT_FALSE(logs().contains("[xmlToJson]"));
 }
 
 TEST_F(XmlDocumentTest, ChildrenAttributeDoesNotBreakContent) {

@@ -1,0 +1,41 @@
+#include "engine/platform/FileUtils.h"
+#include "framework/ui/text/Localization.h"
+#include "tests/support/EngineTest.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using testing_support::EngineTest;
+
+class StringTablesTest : public EngineTest {};
+
+// The shipped tables: every offered language has a file that reads, and English holds every key the
+// framework's code looks up.
+TEST_F(StringTablesTest, ShippedTablesCoverTheOfferedLanguagesAndTheCodesKeys) {
+    const std::vector<int> appLangs = {0,  7,  9,  8,  4,  2,  11, 5,  3, 20, 1,  14, 22,
+                                       23, 15, 26, 27, 28, 29, 24, 30, 6, 13, 21, 12, 25};
+    std::vector<int> offered = appLangs;
+    offered.insert(offered.end(), zorvan::getSupportedLangs().begin(), zorvan::getSupportedLangs().end());
+    for (int lang : offered) {
+        std::string file = zorvan::getLanguageResFile(lang);
+        std::string text = engine::FileUtils::shared()->getStringFromFile(file);
+        ASSERT_FALSE(text.empty()) << file;
+        nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_TRUE(table.is_object()) << file;
+        for (const auto& [key, value] : table.items()) EXPECT_TRUE(value.is_string()) << file << " " << key;
+    }
+
+    nlohmann::json english = nlohmann::json::parse(engine::FileUtils::shared()->getStringFromFile("i18n/en.json"));
+    const char* keys[] = {
+        "%ds",       "%1$dm %2$ds", "%1$dh %2$dm", "%1$dd %2$dh",
+        "January",   "February",    "March",       "April",
+        "May",       "June",        "July",        "August",
+        "September", "October",     "November",    "December",
+        "Jan",       "Feb",         "Mar",         "Apr",
+        "Jun",       "Jul",         "Aug",         "Sep",
+        "Oct",       "Nov",         "Dec",         "\xC2\xA9 <Year> The Tarnesk Team. All rights reserved."};
+    for (const char* key : keys) EXPECT_TRUE(english.contains(key)) << key;
+}
+
+}  // namespace
