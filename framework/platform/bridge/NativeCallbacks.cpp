@@ -5,6 +5,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "framework/platform/storage/Settings.h"
+#include "framework/ui/text/FrameworkConstants.h"
 #include "online/AccountStore.h"
 #include "services/AdManager.h"
 #include "services/FenwaSettings.h"
@@ -132,6 +133,11 @@ engine::JavaString Java_com_vornix_fenwa_Fenwa_getAdjustEventToken(const engine:
         const char* token = getAdjustKey(text(eventName).c_str());
         return token ? engine::JavaString(token) : engine::JavaString();
     });
+}
+
+engine::JavaString Java_com_vornix_fenwa_Fenwa_getPrivacyUrl() {
+    return guarded(__func__, engine::JavaString(std::string()),
+                   [] { return engine::JavaString(zorvan::kPrivacyUrl.str()); });
 }
 
 bool Java_com_vornix_fenwa_Fenwa_shouldReportFacebook() {

@@ -47,6 +47,8 @@ engine::JavaString Java_com_vornix_fenwa_Fenwa_getUserToken();
 std::int32_t Java_com_vornix_fenwa_Fenwa_getUserId();
 /// Null, not an empty text, for a name without a token.
 engine::JavaString Java_com_vornix_fenwa_Fenwa_getAdjustEventToken(const engine::JavaString& eventName);
+/// The privacy-policy address of the app's settings.
+engine::JavaString Java_com_vornix_fenwa_Fenwa_getPrivacyUrl();
 bool Java_com_vornix_fenwa_Fenwa_shouldReportFacebook();
 /// True at most once per key, and only while the game was used on no more than `days` days.
 bool Java_com_vornix_fenwa_Fenwa_shouldReportAdRevenueWithinNDays(const engine::JavaString& key, std::int32_t days);

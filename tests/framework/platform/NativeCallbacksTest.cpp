@@ -137,3 +137,44 @@ TEST_F(NativeCallbacksTest, AdsQuestionsAnswerFromTheAdManager) {
 }
 
 }  // namespace
+
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "framework/ui/text/FrameworkConstants.h"
+
+namespace {
+
+TEST_F(NativeCallbacksTest, PrivacyAddressComesFromTheSettings) {
+    EXPECT_EQ(Java_com_vornix_fenwa_Fenwa_getPrivacyUrl(), JavaString(zorvan::kPrivacyUrl.str()));
+    EXPECT_FALSE(zorvan::kPrivacyUrl.str().empty());
+}
+
+TEST_F(NativeCallbacksTest, PickedAndSavedPicturesReachListenersDuringTheCall) {
+    std::string pickedPath;
+    int pickedStatus = -1;
+    int savedStatus = -1;
+    auto* dispatcher = director()->getEventDispatcher();
+    dispatcher->addCustomEventListener(kImagePickerEvent, [&](engine::EventCustom* event) {
+        const auto* record = static_cast<const ImagePickedRecord*>(event->getUserData());
+        pickedPath = record->path;
+        pickedStatus = record->status;
+    });
+    dispatcher->addCustomEventListener(kImageSaveEvent, [&](engine::EventCustom* event) {
+        savedStatus = *static_cast<const std::int32_t*>(event->getUserData());
+    });
+
+    Java_com_vornix_fenwa_Fenwa_onImagePicked(JavaString("/tmp/pick.png"), 0);
+    EXPECT_EQ(pickedPath, "/tmp/pick.png");  // synchronous: no step needed
+    EXPECT_EQ(pickedStatus, 0);
+    Java_com_vornix_fenwa_Fenwa_onImagePicked(JavaString(), 2);  // a null path reads as empty
+    EXPECT_EQ(pickedPath, "");
+    EXPECT_EQ(pickedStatus, 2);
+    Java_com_vornix_fenwa_Fenwa_onImageSaved(1);
+    EXPECT_EQ(savedStatus, 1);
+
+    dispatcher->removeCustomEventListeners(kImagePickerEvent);
+    Java_com_vornix_fenwa_Fenwa_onImagePicked(JavaString("/tmp/other.png"), 0);
+    EXPECT_EQ(pickedPath, "");
+}
+
+}  // namespace
