@@ -2,6 +2,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Clock.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -170,6 +172,24 @@ TEST_F(DirectorTest, ReplaceAskedInsideAnActionCallbackHappensAtTheNextStep) {
     step();
     EXPECT_TRUE(stillOldInsideCallback);
     EXPECT_EQ(director()->getRunningScene(), oldScene());
+    step();
+    EXPECT_EQ(director()->getRunningScene(), next);
+}
+
+TEST_F(DirectorTest, ReplaceAskedInsideATouchCallbackHappensAtTheNextStep) {
+    auto* next = JournalScene::create("new", &journal);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    bool stillOldInsideCallback = false;
+    listener->onTouchEnded = [&](engine::Touch*, engine::Event*) {
+        director()->replaceScene(next);
+        stillOldInsideCallback = director()->getRunningScene() == oldScene() && oldScene()->isRunning();
+    };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, oldScene());
+    director()->getEventDispatcher()->injectTouchBegan(0, engine::Vec2(10, 10));
+    director()->getEventDispatcher()->injectTouchEnded(0, engine::Vec2(10, 10));
+    EXPECT_TRUE(stillOldInsideCallback);
+    EXPECT_TRUE(journal.empty());
     step();
     EXPECT_EQ(director()->getRunningScene(), next);
 }
