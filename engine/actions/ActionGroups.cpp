@@ -1,10 +1,8 @@
 #include "engine/actions/ActionGroups.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/PropertyActions.h"
 #include "engine/actions/Repeat.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 
 #include <algorithm>
 
@@ -23,13 +21,9 @@ bool checkChildren(const std::vector<FiniteTimeAction*>& actions) {
     return true;
 }
 
-/// A callback inside the step may have stopped the action being stepped; its group then runs no
-/// further children.
-bool stoppedDuringStep(const Node* target) {
-    return target && target->getActionManager()->isCurrentActionStopped();
-}
-
 }  // namespace
+
+using detail::stoppedDuringStep;
 
 // ---------------------------------------------------------------- Sequence
 
@@ -96,9 +90,7 @@ void Sequence::stop() {
 }
 
 void Sequence::step(float dt) {
-    m_firstTick = false;
-    m_elapsed += std::max(dt, 0.0f);
-    updateTime(std::min(m_elapsed, m_duration));
+    ActionInterval::step(dt);
     if (m_holding) {
         // Waiting steps do not count: the children after the held one start when it lets go.
         const Child& held = m_actions[m_current];
@@ -253,12 +245,6 @@ void Spawn::startWithTarget(Node* target) {
 void Spawn::stop() {
     for (Child& child : m_actions) child.action->stop();
     ActionInterval::stop();
-}
-
-void Spawn::step(float dt) {
-    m_firstTick = false;
-    m_elapsed += std::max(dt, 0.0f);
-    updateTime(std::min(m_elapsed, m_duration));
 }
 
 void Spawn::update(float t) {
