@@ -1,6 +1,5 @@
 #include "engine/platform/FileDownloader.h"
 
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackServer.h"
