@@ -21,6 +21,15 @@ bool checkChildren(const std::vector<FiniteTimeAction*>& actions) {
     return true;
 }
 
+/// A clone of every child's action, in order, for a group's clone().
+template <class Child>
+std::vector<FiniteTimeAction*> clonesOf(const std::vector<Child>& children) {
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(children.size());
+    for (const Child& child : children) copies.push_back(child.action->clone());
+    return copies;
+}
+
 }  // namespace
 
 using detail::stoppedDuringStep;
@@ -56,10 +65,7 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(m_actions.size());
-    for (const Child& child : m_actions) copies.push_back(child.action->clone());
-    return create(copies);
+    return create(clonesOf(m_actions));
 }
 
 Sequence* Sequence::reverse() const {
@@ -216,10 +222,7 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(m_actions.size());
-    for (const Child& child : m_actions) copies.push_back(child.action->clone());
-    return create(copies);
+    return create(clonesOf(m_actions));
 }
 
 Spawn* Spawn::reverse() const {
