@@ -398,16 +398,7 @@ void Url::parse_url() const {
     const string_view text(m_url);
     const std::size_t n = text.size();
     if (n == 0) {
-        m_scheme.clear();
-        m_userInfo.clear();
-        m_host.clear();
-        m_port.clear();
-        m_path.clear();
-        m_query.clear();
-        m_fragment.clear();
-        m_ipVersion = -1;
-        m_parsed = true;
-        m_built = true;
+        clearComponents();
         return;
     }
     if (n > kMaxLength)
@@ -700,8 +691,7 @@ Url& Url::fragment(const std::string& fragment) {
     return *this;
 }
 
-Url& Url::clear() {
-    m_url.clear();
+void Url::clearComponents() const {
     m_scheme.clear();
     m_userInfo.clear();
     m_host.clear();
@@ -712,6 +702,11 @@ Url& Url::clear() {
     m_ipVersion = -1;
     m_parsed = true;
     m_built = true;
+}
+
+Url& Url::clear() {
+    m_url.clear();
+    clearComponents();
     return *this;
 }
 
