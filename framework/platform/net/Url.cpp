@@ -437,6 +437,7 @@ void Url::parse_url() const {
                 hostPart = authority.substr(at + 1);
             }
             bool hasPort = false;
+            const auto badHost = [text] { return parse_error(quoted("Host address in '", text, "' is invalid")); };
             if (!hostPart.empty() && hostPart[0] == '[') {
                 std::size_t close = hostPart.find(']');
                 if (close == string_view::npos)
@@ -445,20 +446,20 @@ void Url::parse_url() const {
                 string_view after = hostPart.substr(close + 1);
                 if (!after.empty()) {
                     if (after[0] != ':')
-                        throw parse_error(quoted("Host address in '", text, "' is invalid"));
+                        throw badHost();
                     hasPort = true;
                     portText = after.substr(1);
                 }
                 if (!inside.empty() && inside[0] == 'v') {
                     if (inside.size() < 3 || hexValue(static_cast<unsigned char>(inside[1])) < 0 || inside[2] != '.' ||
                         !allOf(inside.substr(3), kPlain | kColon)) {
-                        throw parse_error(quoted("Host address in '", text, "' is invalid"));
+                        throw badHost();
                     }
                     hostText = inside.substr(3);
                     ipVersion = static_cast<signed char>(hexValue(static_cast<unsigned char>(inside[1])));
                 } else {
                     if (inside.size() < 2 || inside.size() > 254 || !allHexDotColon(inside)) {
-                        throw parse_error(quoted("Host address in '", text, "' is invalid"));
+                        throw badHost();
                     }
                     hostText = inside;
                     ipVersion = 6;
@@ -475,7 +476,7 @@ void Url::parse_url() const {
                 } else if (allOf(hostText, kPlain)) {
                     ipVersion = 0;
                 } else {
-                    throw parse_error(quoted("Host address in '", text, "' is invalid"));
+                    throw badHost();
                 }
             }
             if (hasPort && !isValidPort(portText))
