@@ -49,27 +49,26 @@ bool fitsCellByCell(const FillData& board, const ShapeData& piece) {
     return false;
 }
 
-void BM_FitsAnywhereMasks(benchmark::State& state) {
+/// Asks `fits` for every catalogue piece on a rotating set of half-full boards.
+template <class Fits>
+void runFitsAnywhere(benchmark::State& state, Fits fits) {
     const auto boards = halfFullBoards(64);
     const auto pieces = cataloguePieces();
     std::size_t b = 0;
     for (auto _ : state) {
         const FillData& board = boards[b++ % boards.size()];
-        for (const auto& piece : pieces) benchmark::DoNotOptimize(board.canPlaceShape(piece));
+        for (const auto& piece : pieces) benchmark::DoNotOptimize(fits(board, piece));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pieces.size()));
+}
+
+void BM_FitsAnywhereMasks(benchmark::State& state) {
+    runFitsAnywhere(state, [](const FillData& board, const ShapeData& piece) { return board.canPlaceShape(piece); });
 }
 BENCHMARK(BM_FitsAnywhereMasks);
 
 void BM_FitsAnywhereCellByCell(benchmark::State& state) {
-    const auto boards = halfFullBoards(64);
-    const auto pieces = cataloguePieces();
-    std::size_t b = 0;
-    for (auto _ : state) {
-        const FillData& board = boards[b++ % boards.size()];
-        for (const auto& piece : pieces) benchmark::DoNotOptimize(fitsCellByCell(board, piece));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pieces.size()));
+    runFitsAnywhere(state, fitsCellByCell);
 }
 BENCHMARK(BM_FitsAnywhereCellByCell);
 

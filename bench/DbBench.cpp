@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <unistd.h>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 

@@ -2,7 +2,6 @@
 // makes the same property writes by hand, so the cost of the action machinery shows on its own.
 
 #include "engine/actions/Actions.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

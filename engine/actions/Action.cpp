@@ -1,5 +1,6 @@
 #include "engine/actions/Action.h"
 
+#include "engine/actions/ActionManager.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -71,6 +72,10 @@ void ActionInterval::updateTime(double time) {
 
 bool ActionInterval::isDone() const {
     return !m_firstTick && m_elapsed >= m_duration - kTimeEpsilon;
+}
+
+bool detail::stoppedDuringStep(const Node* target) {
+    return target && target->getActionManager()->isCurrentActionStopped();
 }
 
 }  // namespace engine

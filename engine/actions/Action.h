@@ -117,6 +117,10 @@ protected:
 
 namespace detail {
 
+/// True when a callback inside the current step stopped the action being stepped: a group or repeat
+/// driving children then runs no further ones.
+[[nodiscard]] bool stoppedDuringStep(const Node* target);
+
 /// Ends a create(): autoreleases the action, or deletes it and returns nullptr when init failed.
 template <class T>
 T* finishCreate(T* action, bool initialized) {

@@ -1,10 +1,8 @@
 #include "engine/actions/ActionGroups.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/PropertyActions.h"
 #include "engine/actions/Repeat.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 
 #include <algorithm>
 
@@ -23,13 +21,18 @@ bool checkChildren(const std::vector<FiniteTimeAction*>& actions) {
     return true;
 }
 
-/// A callback inside the step may have stopped the action being stepped; its group then runs no
-/// further children.
-bool stoppedDuringStep(const Node* target) {
-    return target && target->getActionManager()->isCurrentActionStopped();
+/// A clone of every child's action, in order, for a group's clone().
+template <class Child>
+std::vector<FiniteTimeAction*> clonesOf(const std::vector<Child>& children) {
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(children.size());
+    for (const Child& child : children) copies.push_back(child.action->clone());
+    return copies;
 }
 
 }  // namespace
+
+using detail::stoppedDuringStep;
 
 // ---------------------------------------------------------------- Sequence
 
@@ -62,10 +65,7 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(m_actions.size());
-    for (const Child& child : m_actions) copies.push_back(child.action->clone());
-    return create(copies);
+    return create(clonesOf(m_actions));
 }
 
 Sequence* Sequence::reverse() const {
@@ -96,9 +96,7 @@ void Sequence::stop() {
 }
 
 void Sequence::step(float dt) {
-    m_firstTick = false;
-    m_elapsed += std::max(dt, 0.0f);
-    updateTime(std::min(m_elapsed, m_duration));
+    ActionInterval::step(dt);
     if (m_holding) {
         // Waiting steps do not count: the children after the held one start when it lets go.
         const Child& held = m_actions[m_current];
@@ -224,10 +222,7 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Spawn* Spawn::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(m_actions.size());
-    for (const Child& child : m_actions) copies.push_back(child.action->clone());
-    return create(copies);
+    return create(clonesOf(m_actions));
 }
 
 Spawn* Spawn::reverse() const {
@@ -253,12 +248,6 @@ void Spawn::startWithTarget(Node* target) {
 void Spawn::stop() {
     for (Child& child : m_actions) child.action->stop();
     ActionInterval::stop();
-}
-
-void Spawn::step(float dt) {
-    m_firstTick = false;
-    m_elapsed += std::max(dt, 0.0f);
-    updateTime(std::min(m_elapsed, m_duration));
 }
 
 void Spawn::update(float t) {

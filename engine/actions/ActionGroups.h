@@ -77,7 +77,6 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
     void update(float t) override;
     void updateTime(double time) override;
     [[nodiscard]] bool isDone() const override;

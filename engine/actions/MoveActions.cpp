@@ -12,6 +12,15 @@ Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
     return a * (1.0f - t) + b * t;
 }
 
+/// Puts a relative move's target at `start + offset`. Whatever else moved the target since the last
+/// update shifts `start` first, so that outside moves and other relative moves add up.
+void moveRelative(Node* target, Vec2& start, Vec2& previous, const Vec2& offset) {
+    start += target->getPosition() - previous;
+    const Vec2 next = start + offset;
+    target->applyPosition(next);
+    previous = next;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- MoveBy
@@ -42,12 +51,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (!m_target) return;
-    const Vec2& current = m_target->getPosition();
-    m_startPosition += current - m_previousPosition;
-    const Vec2 next = m_startPosition + m_delta * t;
-    m_target->applyPosition(next);
-    m_previousPosition = next;
+    if (m_target) moveRelative(m_target, m_startPosition, m_previousPosition, m_delta * t);
 }
 
 // ---------------------------------------------------------------- MoveTo
@@ -112,11 +116,7 @@ float JumpBy::arcAt(float t) const {
 
 void JumpBy::update(float t) {
     if (!m_target) return;
-    const Vec2& current = m_target->getPosition();
-    m_startPosition += current - m_previousPosition;
-    const Vec2 next = m_startPosition + Vec2(m_delta.x * t, m_delta.y * t + arcAt(t));
-    m_target->applyPosition(next);
-    m_previousPosition = next;
+    moveRelative(m_target, m_startPosition, m_previousPosition, Vec2(m_delta.x * t, m_delta.y * t + arcAt(t)));
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, unsigned jumps) {
@@ -179,12 +179,9 @@ void BezierBy::startWithTarget(Node* target) {
 
 void BezierBy::update(float t) {
     if (!m_target) return;
-    const Vec2& current = m_target->getPosition();
-    m_startPosition += current - m_previousPosition;
-    const Vec2 next =
-        m_startPosition + pointAt(Vec2::ZERO, m_config.controlPoint1, m_config.controlPoint2, m_config.endPosition, t);
-    m_target->applyPosition(next);
-    m_previousPosition = next;
+    const BezierConfig& c = m_config;
+    moveRelative(m_target, m_startPosition, m_previousPosition,
+                 pointAt(Vec2::ZERO, c.controlPoint1, c.controlPoint2, c.endPosition, t));
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {

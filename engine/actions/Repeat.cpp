@@ -1,8 +1,6 @@
 #include "engine/actions/Repeat.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +10,9 @@ namespace {
 
 constexpr double kEpsilon = FiniteTimeAction::kTimeEpsilon;
 
-bool stoppedDuringStep(const Node* target) {
-    return target && target->getActionManager()->isCurrentActionStopped();
-}
-
 }  // namespace
+
+using detail::stoppedDuringStep;
 
 // ---------------------------------------------------------------- Repeat
 
@@ -59,12 +55,6 @@ void Repeat::stop() {
     if (m_innerRunning) m_inner->stop();
     m_innerRunning = false;
     ActionInterval::stop();
-}
-
-void Repeat::step(float dt) {
-    m_firstTick = false;
-    m_elapsed += std::max(dt, 0.0f);
-    updateTime(std::min(m_elapsed, m_duration));
 }
 
 void Repeat::update(float t) {

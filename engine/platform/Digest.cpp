@@ -2,8 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <vector>
-
 namespace engine {
 
 std::string base64Encode(const unsigned char* bytes, std::size_t size) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/base/Data.h"
-
+#include <cstddef>
 #include <optional>
 #include <string>
 

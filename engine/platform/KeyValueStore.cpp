@@ -170,14 +170,8 @@ const KeyValueStore::Value* KeyValueStore::findLocked(const std::string& key) {
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
-    std::lock_guard lock(m_mutex);
-    const Value* value = findLocked(key);
-    if (!value)
-        return defaultValue;
-    int number = 0;
-    if (!leadingInt(value->text, number))
-        return defaultValue;
-    return number != 0;
+    // Stored as a number: any non-zero value is true; a missing or unreadable one gives the default.
+    return getInt(key, defaultValue ? 1 : 0) != 0;
 }
 
 int KeyValueStore::getInt(const std::string& key, int defaultValue) {

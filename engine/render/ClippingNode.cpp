@@ -2,8 +2,6 @@
 
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-
 namespace engine {
 
 ClippingNode* ClippingNode::create(Node* stencil) {

@@ -7,6 +7,21 @@
 #include <numbers>
 
 namespace engine {
+namespace {
+
+/// The points of `curve` (a function of t in [0, 1]) at `segments` equal steps, at least one, ends included.
+template <class Curve>
+std::vector<Vec2> sampleCurve(unsigned segments, Curve curve) {
+    std::vector<Vec2> points;
+    const unsigned count = std::max(segments, 1u);
+    for (unsigned i = 0; i <= count; ++i) {
+        const float t = static_cast<float>(i) / count;
+        points.push_back(curve(t, 1.0f - t));
+    }
+    return points;
+}
+
+}  // namespace
 
 DrawNode* DrawNode::create(float lineWidth) {
     auto* node = new DrawNode();
@@ -88,26 +103,18 @@ void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color)
 
 void DrawNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, unsigned segments,
                               const Color4F& color) {
-    std::vector<Vec2> points;
-    const unsigned count = std::max(segments, 1u);
-    for (unsigned i = 0; i <= count; ++i) {
-        const float t = static_cast<float>(i) / count;
-        const float u = 1.0f - t;
-        points.push_back(origin * (u * u) + control * (2.0f * u * t) + destination * (t * t));
-    }
+    std::vector<Vec2> points = sampleCurve(segments, [&](float t, float u) {
+        return origin * (u * u) + control * (2.0f * u * t) + destination * (t * t);
+    });
     m_primitives.push_back({Primitive::Kind::Line, std::move(points), color, color, m_lineWidth, {}, 0.0f});
 }
 
 void DrawNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2, const Vec2& destination,
                                unsigned segments, const Color4F& color) {
-    std::vector<Vec2> points;
-    const unsigned count = std::max(segments, 1u);
-    for (unsigned i = 0; i <= count; ++i) {
-        const float t = static_cast<float>(i) / count;
-        const float u = 1.0f - t;
-        points.push_back(origin * (u * u * u) + control1 * (3.0f * u * u * t) + control2 * (3.0f * u * t * t) +
-                         destination * (t * t * t));
-    }
+    std::vector<Vec2> points = sampleCurve(segments, [&](float t, float u) {
+        return origin * (u * u * u) + control1 * (3.0f * u * u * t) + control2 * (3.0f * u * t * t) +
+               destination * (t * t * t);
+    });
     m_primitives.push_back({Primitive::Kind::Line, std::move(points), color, color, m_lineWidth, {}, 0.0f});
 }
 

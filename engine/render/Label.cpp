@@ -94,12 +94,7 @@ bool Label::initWithTTF(const TTFConfig& config, const std::string& text, const 
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     if (!setTTFConfig(config))
         return false;
-    m_text = text;
-    m_dimensionWidth = std::max(0.0f, dimensions.width);
-    m_dimensionHeight = std::max(0.0f, dimensions.height);
-    m_hAlignment = hAlignment;
-    m_vAlignment = vAlignment;
-    markDirty();
+    initText(text, dimensions, hAlignment, vAlignment);
     return true;
 }
 
@@ -111,12 +106,7 @@ bool Label::initWithSystemFont(const std::string& text, const std::string& fontN
     m_systemFontSize = fontSize;
     if (!setSystemFontName(fontName))
         return false;
-    m_text = text;
-    m_dimensionWidth = std::max(0.0f, dimensions.width);
-    m_dimensionHeight = std::max(0.0f, dimensions.height);
-    m_hAlignment = hAlignment;
-    m_vAlignment = vAlignment;
-    markDirty();
+    initText(text, dimensions, hAlignment, vAlignment);
     return true;
 }
 
@@ -127,11 +117,19 @@ bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, 
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     if (!setBMFontFilePath(fntFile))
         return false;
-    m_text = text;
-    m_hAlignment = hAlignment;
+    initText(text, Size::ZERO, hAlignment, TextVAlignment::Top);
     m_maxLineWidth = std::max(0.0f, maxLineWidth);
-    markDirty();
     return true;
+}
+
+void Label::initText(const std::string& text, const Size& dimensions, TextHAlignment hAlignment,
+                     TextVAlignment vAlignment) {
+    m_text = text;
+    m_dimensionWidth = std::max(0.0f, dimensions.width);
+    m_dimensionHeight = std::max(0.0f, dimensions.height);
+    m_hAlignment = hAlignment;
+    m_vAlignment = vAlignment;
+    markDirty();
 }
 
 void Label::setString(const std::string& text) {

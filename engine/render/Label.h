@@ -155,6 +155,9 @@ protected:
                         float maxLineWidth);
 
 private:
+    /// The text and its box, once an init function has its font (a label without a box: Size::ZERO).
+    void initText(const std::string& text, const Size& dimensions, TextHAlignment hAlignment,
+                  TextVAlignment vAlignment);
     void markDirty() { m_dirty = true; }
     void layout() const;
     [[nodiscard]] float measureLine(std::u32string_view text, float size) const;

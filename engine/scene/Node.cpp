@@ -18,6 +18,17 @@ namespace {
 
 std::uint64_t g_arrivalCounter = 0;
 
+/// Runs `call` on each node of a copy of a child list, each retained meanwhile: a call may add, remove or
+/// release children, and the caller decides whether a child that has left in the meantime still counts.
+template <class Call>
+void forEachRetained(std::vector<Node*> children, Call call) {
+    for (Node* child : children) child->retain();
+    for (Node* child : children) {
+        call(child);
+        child->release();
+    }
+}
+
 }  // namespace
 
 Node* Node::create() {
@@ -141,14 +152,9 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> children = m_children;
-    for (Node* child : children) {
-        child->retain();
-    }
-    for (Node* child : children) {
+    forEachRetained(m_children, [this, cleanup](Node* child) {
         if (child->m_parent == this) removeChild(child, cleanup);
-        child->release();
-    }
+    });
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -438,30 +444,21 @@ void Node::onEnter() {
     m_running = true;
     resume();
     if (m_onEnterCallback) m_onEnterCallback();
-    std::vector<Node*> children = m_children;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
+    forEachRetained(m_children, [this](Node* child) {
         if (child->m_parent == this && !child->m_running) child->onEnter();
-        child->release();
-    }
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Node*> children = m_children;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
+    forEachRetained(m_children, [this](Node* child) {
         if (child->m_parent == this) child->onEnterTransitionDidFinish();
-        child->release();
-    }
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Node*> children = m_children;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
+    forEachRetained(m_children, [this](Node* child) {
         if (child->m_parent == this) child->onExitTransitionDidStart();
-        child->release();
-    }
+    });
 }
 
 void Node::onExit() {
@@ -472,23 +469,15 @@ void Node::onExit() {
     }
     pause();
     m_running = false;
-    std::vector<Node*> children = m_children;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
+    forEachRetained(m_children, [this](Node* child) {
         if (child->m_parent == this && child->m_running) child->onExit();
-        child->release();
-    }
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    std::vector<Node*> children = m_children;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
-        child->cleanup();
-        child->release();
-    }
+    forEachRetained(m_children, [](Node* child) { child->cleanup(); });
 }
 
 void Node::pause() {

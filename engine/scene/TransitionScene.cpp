@@ -1,7 +1,6 @@
 #include "engine/scene/TransitionScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 namespace engine {
 

@@ -3,8 +3,59 @@
 #include "engine/render/Renderer.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
+
+namespace {
+
+/// Where a child sits along one axis of its container: against the low edge (left, bottom), centred, or
+/// against the high edge (right, top).
+enum class Edge { Low, Center, High };
+
+/// The anchor's coordinate on one axis for a child of `size` inside [low, high], keeping its margins. Only
+/// the horizontal list moves `low` (its running offset); centring always spans [0, high].
+float placeOnAxis(Edge edge, float low, float high, float size, float anchor, float lowMargin, float highMargin) {
+    switch (edge) {
+        case Edge::Low:
+            return low + lowMargin + size * anchor;
+        case Edge::Center:
+            return (high - size) * 0.5f + size * anchor + lowMargin - highMargin;
+        case Edge::High:
+            break;
+    }
+    return high - highMargin - size * (1.0f - anchor);
+}
+
+/// The horizontal and vertical edges a relative alignment puts a child against (None is never asked).
+std::pair<Edge, Edge> edgesOf(LayoutParameter::Align align) {
+    using Align = LayoutParameter::Align;
+    switch (align) {
+        case Align::TopLeft:
+            return {Edge::Low, Edge::High};
+        case Align::TopCenter:
+            return {Edge::Center, Edge::High};
+        case Align::TopRight:
+            return {Edge::High, Edge::High};
+        case Align::CenterLeft:
+            return {Edge::Low, Edge::Center};
+        case Align::Center:
+            return {Edge::Center, Edge::Center};
+        case Align::CenterRight:
+            return {Edge::High, Edge::Center};
+        case Align::BottomLeft:
+            return {Edge::Low, Edge::Low};
+        case Align::BottomCenter:
+            return {Edge::Center, Edge::Low};
+        case Align::BottomRight:
+            return {Edge::High, Edge::Low};
+        case Align::None:
+            break;
+    }
+    return {Edge::Low, Edge::High};
+}
+
+}  // namespace
 
 Size layoutSizeOf(const Node* node) {
     const Size& size = node->getContentSize();
@@ -136,13 +187,11 @@ void Layout::doVerticalLayout() {
         const auto gravity = p ? p->gravity : LayoutParameter::Gravity::None;
         const Size size = layoutSizeOf(widget);
         const Vec2 anchor = layoutAnchorOf(widget);
-        float x = m.left + size.width * anchor.x;
-        if (gravity == LayoutParameter::Gravity::Right) {
-            x = area.width - m.right - size.width * (1.0f - anchor.x);
-        } else if (gravity == LayoutParameter::Gravity::CenterHorizontal) {
-            x = (area.width - size.width) * 0.5f + size.width * anchor.x + m.left - m.right;
-        }
-        const float y = top - m.top - size.height * (1.0f - anchor.y);
+        const Edge across = gravity == LayoutParameter::Gravity::Right              ? Edge::High
+                            : gravity == LayoutParameter::Gravity::CenterHorizontal ? Edge::Center
+                                                                                    : Edge::Low;
+        const float x = placeOnAxis(across, 0.0f, area.width, size.width, anchor.x, m.left, m.right);
+        const float y = placeOnAxis(Edge::High, 0.0f, top, size.height, anchor.y, m.bottom, m.top);
         widget->setPosition(Vec2(x, y));
         top -= m.top + size.height + m.bottom;
     }
@@ -160,13 +209,11 @@ void Layout::doHorizontalLayout() {
         const auto gravity = p ? p->gravity : LayoutParameter::Gravity::None;
         const Size size = layoutSizeOf(widget);
         const Vec2 anchor = layoutAnchorOf(widget);
-        const float x = left + m.left + size.width * anchor.x;
-        float y = area.height - m.top - size.height * (1.0f - anchor.y);
-        if (gravity == LayoutParameter::Gravity::Bottom) {
-            y = m.bottom + size.height * anchor.y;
-        } else if (gravity == LayoutParameter::Gravity::CenterVertical) {
-            y = (area.height - size.height) * 0.5f + size.height * anchor.y + m.bottom - m.top;
-        }
+        const Edge across = gravity == LayoutParameter::Gravity::Bottom           ? Edge::Low
+                            : gravity == LayoutParameter::Gravity::CenterVertical ? Edge::Center
+                                                                                  : Edge::High;
+        const float x = placeOnAxis(Edge::Low, left, area.width, size.width, anchor.x, m.left, m.right);
+        const float y = placeOnAxis(across, 0.0f, area.height, size.height, anchor.y, m.bottom, m.top);
         widget->setPosition(Vec2(x, y));
         left += m.left + size.width + m.right;
     }
@@ -185,45 +232,10 @@ void Layout::doRelativeLayout() {
         const Margin& m = p->margin;
         const Size size = layoutSizeOf(widget);
         const Vec2 anchor = layoutAnchorOf(widget);
-        const float leftX = m.left + size.width * anchor.x;
-        const float centerX = (area.width - size.width) * 0.5f + size.width * anchor.x + m.left - m.right;
-        const float rightX = area.width - m.right - size.width * (1.0f - anchor.x);
-        const float topY = area.height - m.top - size.height * (1.0f - anchor.y);
-        const float centerY = (area.height - size.height) * 0.5f + size.height * anchor.y + m.bottom - m.top;
-        const float bottomY = m.bottom + size.height * anchor.y;
-        Vec2 position;
-        switch (p->align) {
-            case Align::TopLeft:
-                position = {leftX, topY};
-                break;
-            case Align::TopCenter:
-                position = {centerX, topY};
-                break;
-            case Align::TopRight:
-                position = {rightX, topY};
-                break;
-            case Align::CenterLeft:
-                position = {leftX, centerY};
-                break;
-            case Align::Center:
-                position = {centerX, centerY};
-                break;
-            case Align::CenterRight:
-                position = {rightX, centerY};
-                break;
-            case Align::BottomLeft:
-                position = {leftX, bottomY};
-                break;
-            case Align::BottomCenter:
-                position = {centerX, bottomY};
-                break;
-            case Align::BottomRight:
-                position = {rightX, bottomY};
-                break;
-            case Align::None:
-                continue;
-        }
-        widget->setPosition(position);
+        const auto [alongX, alongY] = edgesOf(p->align);
+        const float x = placeOnAxis(alongX, 0.0f, area.width, size.width, anchor.x, m.left, m.right);
+        const float y = placeOnAxis(alongY, 0.0f, area.height, size.height, anchor.y, m.bottom, m.top);
+        widget->setPosition(Vec2(x, y));
     }
 }
 

@@ -7,6 +7,19 @@
 #include <limits>
 
 namespace engine {
+namespace {
+
+/// Where an item's anchor goes across the list, between `low` and `high` (padding and margins already
+/// taken off): against the edge its gravity names, else centred.
+float placeAcross(bool toLow, bool toHigh, float low, float high, float size, float anchor) {
+    if (toLow)
+        return low + size * anchor;
+    if (toHigh)
+        return high - size * (1.0f - anchor);
+    return (low + high - size) * 0.5f + size * anchor;
+}
+
+}  // namespace
 
 /// The list's inner container: tells the list of every removal, whoever asks for it.
 class ListView::ItemContainer : public Layout {
@@ -190,27 +203,14 @@ void ListView::doLayout() {
         Vec2 position;
         if (vertical) {
             position.y = cursor - m.top - size.height * (1.0f - anchor.y);
-            const float left = m_padding.left + m.left;
-            const float right = inner.width - m_padding.right - m.right;
-            if (m_gravity == Gravity::Left) {
-                position.x = left + size.width * anchor.x;
-            } else if (m_gravity == Gravity::Right) {
-                position.x = right - size.width * (1.0f - anchor.x);
-            } else {
-                position.x = (left + right - size.width) * 0.5f + size.width * anchor.x;
-            }
+            position.x = placeAcross(m_gravity == Gravity::Left, m_gravity == Gravity::Right, m_padding.left + m.left,
+                                     inner.width - m_padding.right - m.right, size.width, anchor.x);
             cursor -= m.top + size.height + m.bottom + m_itemsMargin;
         } else {
             position.x = cursor + m.left + size.width * anchor.x;
-            const float bottom = m_padding.bottom + m.bottom;
-            const float top = inner.height - m_padding.top - m.top;
-            if (m_gravity == Gravity::Bottom) {
-                position.y = bottom + size.height * anchor.y;
-            } else if (m_gravity == Gravity::Top) {
-                position.y = top - size.height * (1.0f - anchor.y);
-            } else {
-                position.y = (bottom + top - size.height) * 0.5f + size.height * anchor.y;
-            }
+            position.y =
+                placeAcross(m_gravity == Gravity::Bottom, m_gravity == Gravity::Top, m_padding.bottom + m.bottom,
+                            inner.height - m_padding.top - m.top, size.height, anchor.y);
             cursor += m.left + size.width + m.right + m_itemsMargin;
         }
         item->setPosition(position);

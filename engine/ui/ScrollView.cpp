@@ -17,6 +17,28 @@ constexpr std::size_t kMaxSamples = 5;
 constexpr float kMinInertiaSpeed = 30.0f;
 constexpr float kMinSampleTime = 1.0f / 60.0f;
 
+/// On one axis: how far content whose low edge is at `low` must move so that it covers [0, view] again.
+float overflowOnAxis(float low, float size, float view) {
+    if (low > 0.0f)
+        return -low;
+    if (low + size < view)
+        return view - (low + size);
+    return 0.0f;
+}
+
+/// A scroll bar along one axis, on a track inset by `inset` at both ends: the bar's share of the track is
+/// the view's share of the content, and its place follows the content. Only for content longer than the view.
+struct BarSpan {
+    float start;
+    float length;
+};
+BarSpan barSpan(float view, float inner, float position, float anchor, float inset) {
+    const float track = std::max(view - 2.0f * inset, 0.0f);
+    const float length = track * view / inner;
+    const float scrolled = std::clamp(-(position - anchor * inner), 0.0f, inner - view);
+    return {inset + (track - length) * (scrolled / (inner - view)), length};
+}
+
 }  // namespace
 
 ScrollView* ScrollView::create() {
@@ -119,20 +141,8 @@ Vec2 ScrollView::outOfBoundaryOffset() const {
     const Size& inner = m_innerContainer->getContentSize();
     const Vec2 anchor = layoutAnchorOf(m_innerContainer);
     const Vec2& position = getInnerContainerPosition();
-    const float left = position.x - anchor.x * inner.width;
-    const float bottom = position.y - anchor.y * inner.height;
-    Vec2 offset;
-    if (left > 0.0f) {
-        offset.x = -left;
-    } else if (left + inner.width < view.width) {
-        offset.x = view.width - (left + inner.width);
-    }
-    if (bottom > 0.0f) {
-        offset.y = -bottom;
-    } else if (bottom + inner.height < view.height) {
-        offset.y = view.height - (bottom + inner.height);
-    }
-    return offset;
+    return {overflowOnAxis(position.x - anchor.x * inner.width, inner.width, view.width),
+            overflowOnAxis(position.y - anchor.y * inner.height, inner.height, view.height)};
 }
 
 Vec2 ScrollView::clampToBounds(const Vec2& position) const {
@@ -227,20 +237,13 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransfor
     const bool vertical = m_direction == Direction::Vertical || m_direction == Direction::Both;
     const bool horizontal = m_direction == Direction::Horizontal || m_direction == Direction::Both;
     if (vertical && inner.height > view.height) {
-        // The bar's share of the track is the view's share of the content; its place follows the content.
-        const float track = std::max(view.height - 2.0f * corner.y, 0.0f);
-        const float length = track * view.height / inner.height;
-        const float scrolled = std::clamp(-(position.y - anchor.y * inner.height), 0.0f, inner.height - view.height);
-        const float bottom = corner.y + (track - length) * (scrolled / (inner.height - view.height));
-        bar.rect = Rect(view.width - corner.x - m_scrollBarWidth * 0.5f, bottom, m_scrollBarWidth, length);
+        const BarSpan span = barSpan(view.height, inner.height, position.y, anchor.y, corner.y);
+        bar.rect = Rect(view.width - corner.x - m_scrollBarWidth * 0.5f, span.start, m_scrollBarWidth, span.length);
         renderer.addCommand(bar);
     }
     if (horizontal && inner.width > view.width) {
-        const float track = std::max(view.width - 2.0f * corner.x, 0.0f);
-        const float length = track * view.width / inner.width;
-        const float scrolled = std::clamp(-(position.x - anchor.x * inner.width), 0.0f, inner.width - view.width);
-        const float left = corner.x + (track - length) * (scrolled / (inner.width - view.width));
-        bar.rect = Rect(left, corner.y - m_scrollBarWidth * 0.5f, length, m_scrollBarWidth);
+        const BarSpan span = barSpan(view.width, inner.width, position.x, anchor.x, corner.x);
+        bar.rect = Rect(span.start, corner.y - m_scrollBarWidth * 0.5f, span.length, m_scrollBarWidth);
         renderer.addCommand(bar);
     }
 }

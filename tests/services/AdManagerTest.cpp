@@ -4,22 +4,16 @@
 #include "framework/platform/storage/Settings.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
+#include "tests/support/RecordingAdListener.h"
 
 namespace {
 
 using testing_support::JavaAnswer;
 using testing_support::JavaSideRecorder;
+using testing_support::RecordingAdListener;
 
 constexpr const char* kBridge = "com/vornix/fenwa/Fenwa";
 constexpr const char* kAds = "com/vornix/ad/FenwaAds";
-
-struct RecordingListener : zorvan::exp::AdListener {
-    std::vector<std::string> heard;
-    void onRewardReceived(int placement) override { heard.push_back("received " + std::to_string(placement)); }
-    void onRewardFailed(int placement) override { heard.push_back("failed " + std::to_string(placement)); }
-    void onInterstitialShowing() override { heard.push_back("showing"); }
-    void onInterstitialClosed() override { heard.push_back("closed"); }
-};
 
 class AdManagerTest : public testing_support::EngineTest {
 protected:
@@ -48,7 +42,7 @@ protected:
     }
 
     JavaSideRecorder java;
-    RecordingListener listener;
+    RecordingAdListener listener;
 };
 
 TEST_F(AdManagerTest, TheRewardComesOnCloseAfterCompletion) {

@@ -16,6 +16,8 @@ bool writePng(const std::filesystem::path& path, int width, int height, const Pi
 bool writeSolidPng(const std::filesystem::path& path, int width, int height, std::uint32_t rgba = 0xff0000ffu);
 /// Writes text to a file, creating its directories.
 void writeTextFile(const std::filesystem::path& path, const std::string& text);
+/// The whole content of a file as bytes; empty when it cannot be read.
+std::string readFileBytes(const std::filesystem::path& path);
 
 /// The font files labels measure with.
 std::string robotoRegularPath();

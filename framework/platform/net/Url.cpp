@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -338,6 +340,11 @@ void encodeInto(std::string& out, const std::string& text, Encode mode) {
             mask = kPlain | kAt | kColon | kSlash | kQuestion;
             break;
     }
+    const auto escape = [&out](unsigned char c) {
+        out += '%';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    };
     bool query = mode == Encode::QueryKey || mode == Encode::QueryValue;
     for (unsigned char c : text) {
         if (query) {
@@ -347,20 +354,32 @@ void encodeInto(std::string& out, const std::string& text, Encode mode) {
             }
             bool reserved = c == '&' || c == '+' || c == ';' || (c == '=' && mode == Encode::QueryKey);
             if (reserved) {
-                out += '%';
-                out += digits[c >> 4];
-                out += digits[c & 15];
+                escape(c);
                 continue;
             }
         }
         if (kClass[c] & mask) {
             out += static_cast<char>(c);
         } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
+            escape(c);
         }
     }
+}
+
+/// Refuses a component longer than `limit` characters; the message quotes it.
+void checkLength(const char* what, const std::string& value, std::size_t limit) {
+    if (value.size() > limit) {
+        throw Url::parse_error(std::string(what) + " is longer than " + std::to_string(limit) + " characters '" +
+                               value + "'");
+    }
+}
+
+/// Stores `value` in `part`; true when that changed it, so the text has to be built again.
+bool replacePart(std::string& part, std::string value) {
+    if (value == part)
+        return false;
+    part = std::move(value);
+    return true;
 }
 
 bool isDefaultPort(const std::string& scheme, const std::string& port) {
@@ -379,16 +398,7 @@ void Url::parse_url() const {
     const string_view text(m_url);
     const std::size_t n = text.size();
     if (n == 0) {
-        m_scheme.clear();
-        m_userInfo.clear();
-        m_host.clear();
-        m_port.clear();
-        m_path.clear();
-        m_query.clear();
-        m_fragment.clear();
-        m_ipVersion = -1;
-        m_parsed = true;
-        m_built = true;
+        clearComponents();
         return;
     }
     if (n > kMaxLength)
@@ -427,6 +437,7 @@ void Url::parse_url() const {
                 hostPart = authority.substr(at + 1);
             }
             bool hasPort = false;
+            const auto badHost = [text] { return parse_error(quoted("Host address in '", text, "' is invalid")); };
             if (!hostPart.empty() && hostPart[0] == '[') {
                 std::size_t close = hostPart.find(']');
                 if (close == string_view::npos)
@@ -435,20 +446,20 @@ void Url::parse_url() const {
                 string_view after = hostPart.substr(close + 1);
                 if (!after.empty()) {
                     if (after[0] != ':')
-                        throw parse_error(quoted("Host address in '", text, "' is invalid"));
+                        throw badHost();
                     hasPort = true;
                     portText = after.substr(1);
                 }
                 if (!inside.empty() && inside[0] == 'v') {
                     if (inside.size() < 3 || hexValue(static_cast<unsigned char>(inside[1])) < 0 || inside[2] != '.' ||
                         !allOf(inside.substr(3), kPlain | kColon)) {
-                        throw parse_error(quoted("Host address in '", text, "' is invalid"));
+                        throw badHost();
                     }
                     hostText = inside.substr(3);
                     ipVersion = static_cast<signed char>(hexValue(static_cast<unsigned char>(inside[1])));
                 } else {
                     if (inside.size() < 2 || inside.size() > 254 || !allHexDotColon(inside)) {
-                        throw parse_error(quoted("Host address in '", text, "' is invalid"));
+                        throw badHost();
                     }
                     hostText = inside;
                     ipVersion = 6;
@@ -465,7 +476,7 @@ void Url::parse_url() const {
                 } else if (allOf(hostText, kPlain)) {
                     ipVersion = 0;
                 } else {
-                    throw parse_error(quoted("Host address in '", text, "' is invalid"));
+                    throw badHost();
                 }
             }
             if (hasPort && !isValidPort(portText))
@@ -599,8 +610,7 @@ Url& Url::scheme(const std::string& scheme) {
     lazyParse();
     std::string lowered = scheme;
     lowerAscii(lowered);
-    if (lowered != m_scheme) {
-        m_scheme = std::move(lowered);
+    if (replacePart(m_scheme, std::move(lowered))) {
         if (isDefaultPort(m_scheme, m_port))
             m_port.clear();
         m_built = false;
@@ -609,19 +619,15 @@ Url& Url::scheme(const std::string& scheme) {
 }
 
 Url& Url::user_info(const std::string& userInfo) {
-    if (userInfo.size() > 256)
-        throw parse_error("User info is longer than 256 characters '" + userInfo + "'");
+    checkLength("User info", userInfo, 256);
     lazyParse();
-    if (userInfo != m_userInfo) {
-        m_userInfo = userInfo;
+    if (replacePart(m_userInfo, userInfo))
         m_built = false;
-    }
     return *this;
 }
 
 Url& Url::host(const std::string& host, unsigned char ipVersionHint) {
-    if (host.size() > 253)
-        throw parse_error("Host is longer than 253 characters '" + host + "'");
+    checkLength("Host", host, 253);
     lazyParse();
     std::string stored;
     signed char version = -1;
@@ -665,39 +671,28 @@ Url& Url::port(const std::string& port) {
     if (!isValidPort(port))
         throw parse_error("Invalid port '" + port + "'");
     lazyParse();
-    std::string stored = isDefaultPort(m_scheme, port) ? std::string() : port;
-    if (stored != m_port) {
-        m_port = std::move(stored);
+    if (replacePart(m_port, isDefaultPort(m_scheme, port) ? std::string() : port))
         m_built = false;
-    }
     return *this;
 }
 
 Url& Url::path(const std::string& path) {
-    if (path.size() > kMaxLength)
-        throw parse_error("Path is longer than 8000 characters '" + path + "'");
+    checkLength("Path", path, kMaxLength);
     lazyParse();
-    std::string stored = removeDotSegments(path);
-    if (stored != m_path) {
-        m_path = std::move(stored);
+    if (replacePart(m_path, removeDotSegments(path)))
         m_built = false;
-    }
     return *this;
 }
 
 Url& Url::fragment(const std::string& fragment) {
-    if (fragment.size() > 256)
-        throw parse_error("Fragment is longer than 256 characters '" + fragment + "'");
+    checkLength("Fragment", fragment, 256);
     lazyParse();
-    if (fragment != m_fragment) {
-        m_fragment = fragment;
+    if (replacePart(m_fragment, fragment))
         m_built = false;
-    }
     return *this;
 }
 
-Url& Url::clear() {
-    m_url.clear();
+void Url::clearComponents() const {
     m_scheme.clear();
     m_userInfo.clear();
     m_host.clear();
@@ -708,6 +703,11 @@ Url& Url::clear() {
     m_ipVersion = -1;
     m_parsed = true;
     m_built = true;
+}
+
+Url& Url::clear() {
+    m_url.clear();
+    clearComponents();
     return *this;
 }
 

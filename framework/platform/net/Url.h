@@ -83,6 +83,8 @@ private:
         if (!m_parsed)
             parse_url();
     }
+    /// Every component empty, as parsed from an empty text (the text itself is left alone).
+    void clearComponents() const;
 
     mutable std::string m_scheme;
     mutable std::string m_userInfo;

@@ -1,9 +1,9 @@
 #include "engine/platform/FileDownloader.h"
 
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RenderFixtures.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +16,7 @@ using engine::DownloadTask;
 using engine::FileDownloader;
 using testing_support::EngineTest;
 using testing_support::LoopbackServer;
+using testing_support::readFileBytes;
 namespace fs = std::filesystem;
 
 struct Outcome {
@@ -65,10 +66,6 @@ protected:
         }
         return names;
     }
-    static std::string slurp(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
 
     LoopbackServer server;
     std::unique_ptr<FileDownloader> downloader;
@@ -85,7 +82,7 @@ TEST_F(FileDownloaderTest, AFinishedDownloadLandsWholeUnderItsName) {
     ASSERT_TRUE(stepUntilDone(1));
     EXPECT_EQ(outcome.successes, 1);
     EXPECT_EQ(outcome.identifiers, std::vector<std::string>{"seven"});
-    EXPECT_EQ(slurp(writableDir() / "event_cache/7.zip"), zip);
+    EXPECT_EQ(readFileBytes(writableDir() / "event_cache/7.zip"), zip);
     EXPECT_TRUE(leftovers().empty());
     EXPECT_EQ(engine::HttpClient::shared()->getPendingCount(), 0u);
 }
@@ -114,7 +111,7 @@ TEST_F(FileDownloaderTest, FailedDownloadsLeaveNoFileAndKeepAnOldOne) {
         EXPECT_EQ(outcome.errorCode, c.expectedCode) << c.name << ": " << outcome.errorText;
         EXPECT_FALSE(outcome.errorText.empty()) << c.name;
         EXPECT_FALSE(fs::exists(writableDir() / "event_cache/new.zip")) << c.name;
-        EXPECT_EQ(slurp(writableDir() / "event_cache/old.zip"), "previous") << c.name;
+        EXPECT_EQ(readFileBytes(writableDir() / "event_cache/old.zip"), "previous") << c.name;
         EXPECT_TRUE(leftovers().empty()) << c.name;
     }
     EXPECT_EQ(outcome.successes, 0);
@@ -144,7 +141,7 @@ TEST_F(FileDownloaderTest, TwoDownloadsToOnePathEachLandWholeAndTheLastRenameWin
     downloader->createDownloadFileTask(server.baseUrl() + "/second", "event_cache/9.zip", "b");
     ASSERT_TRUE(stepUntilDone(2));
     EXPECT_EQ(outcome.successes, 2);
-    std::string landed = slurp(writableDir() / "event_cache/9.zip");
+    std::string landed = readFileBytes(writableDir() / "event_cache/9.zip");
     // Completion order decides; the reply handed over last names the winner.
     EXPECT_EQ(landed, outcome.identifiers.back() == "a" ? first : second);
     EXPECT_TRUE(leftovers().empty());

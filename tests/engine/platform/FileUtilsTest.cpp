@@ -1,12 +1,12 @@
 #include "engine/platform/FileUtils.h"
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/RenderFixtures.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -14,6 +14,8 @@ namespace {
 using engine::Data;
 using engine::FileUtils;
 using testing_support::EngineTest;
+using testing_support::readFileBytes;
+using testing_support::writeTextFile;
 namespace fs = std::filesystem;
 
 class FileUtilsTest : public EngineTest {
@@ -29,14 +31,6 @@ protected:
     }
 
     static FileUtils* files() { return FileUtils::shared(); }
-    static void put(const fs::path& path, const std::string& content) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-    }
-    static std::string slurp(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     std::vector<std::string> entriesOf(const fs::path& dir) {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -55,11 +49,11 @@ TEST_F(FileUtilsTest, WritablePathIsTheFixtureDirectoryWithSeparator) {
 }
 
 TEST_F(FileUtilsTest, RelativeNamesResolveWritableThenSearchPathsThenAssets) {
-    put(writableDir() / "both.txt", "writable");
-    put(m_extra / "both.txt", "extra");
-    put(m_extra / "extra_only.txt", "extra");
-    put(m_assets / "layout/game/game_scene.xml", "asset");
-    put(m_assets / "extra_only.txt", "asset");
+    writeTextFile(writableDir() / "both.txt", "writable");
+    writeTextFile(m_extra / "both.txt", "extra");
+    writeTextFile(m_extra / "extra_only.txt", "extra");
+    writeTextFile(m_assets / "layout/game/game_scene.xml", "asset");
+    writeTextFile(m_assets / "extra_only.txt", "asset");
     files()->addSearchPath(m_extra.string());
 
     struct Case {
@@ -86,7 +80,7 @@ TEST_F(FileUtilsTest, RelativeNamesResolveWritableThenSearchPathsThenAssets) {
 TEST_F(FileUtilsTest, AbsolutePathsPassThrough) {
     EXPECT_EQ(files()->fullPathForFilename("/nowhere/at/all.txt"), "/nowhere/at/all.txt");
     EXPECT_FALSE(files()->isFileExist("/nowhere/at/all.txt"));
-    put(m_extra / "a.txt", "x");
+    writeTextFile(m_extra / "a.txt", "x");
     EXPECT_TRUE(files()->isFileExist((m_extra / "a.txt").string()));
     EXPECT_FALSE(files()->isDirectoryExist((m_extra / "a.txt").string()));
     EXPECT_TRUE(files()->isDirectoryExist(m_extra.string()));
@@ -143,7 +137,7 @@ TEST_F(FileUtilsTest, KilledWriterLeavesTheOldFileWhole) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    EXPECT_EQ(slurp(writableDir() / "DropState"), oldContent);
+    EXPECT_EQ(readFileBytes(writableDir() / "DropState"), oldContent);
 }
 
 TEST_F(FileUtilsTest, ThreadsReadingAndWritingDifferentFilesStayClean) {
@@ -165,8 +159,8 @@ TEST_F(FileUtilsTest, ThreadsReadingAndWritingDifferentFilesStayClean) {
 
 TEST_F(FileUtilsTest, DirectoriesAreCreatedListedRenamedAndRemoved) {
     ASSERT_TRUE(files()->createDirectory("event_cache/7/sub"));
-    put(writableDir() / "event_cache/7/a.json", "{}");
-    put(writableDir() / "event_cache/7/sub/b.png", "png");
+    writeTextFile(writableDir() / "event_cache/7/a.json", "{}");
+    writeTextFile(writableDir() / "event_cache/7/sub/b.png", "png");
     ASSERT_TRUE(files()->createDirectory("event_cache"));  // existing: untouched
     EXPECT_TRUE(fs::exists(writableDir() / "event_cache/7/a.json"));
 
@@ -192,7 +186,7 @@ TEST_F(FileUtilsTest, AppendCreatesThenExtends) {
 }
 
 TEST_F(FileUtilsTest, StatIsRealUntilReplaced) {
-    put(writableDir() / "img", "12345");
+    writeTextFile(writableDir() / "img", "12345");
     auto real = files()->statFile((writableDir() / "img").string());
     ASSERT_TRUE(real.has_value());
     EXPECT_EQ(real->size, 5);

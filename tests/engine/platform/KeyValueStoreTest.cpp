@@ -1,6 +1,5 @@
 #include "engine/platform/KeyValueStore.h"
 
-#include "engine/platform/FileUtils.h"
 #include "tests/support/EngineTest.h"
 
 #include <sqlite3.h>

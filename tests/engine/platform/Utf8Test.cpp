@@ -1,5 +1,7 @@
 #include "engine/platform/Utf8.h"
 
+#include "engine/render/FontFace.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +33,16 @@ TEST(Utf8Test, ConvertsValidTextAndReportsBadInput) {
         EXPECT_TRUE(out.empty());
     }
     EXPECT_FALSE(engine::utf32ToUtf8(std::u32string{char32_t{0xD800}}, back));
+}
+
+// Text for drawing never fails: each byte that starts no whole sequence becomes one U+FFFD and the next
+// byte is read afresh.
+TEST(Utf8Test, DrawingDecoderReplacesEachBadByte) {
+    EXPECT_EQ(engine::decodeUtf8("a\xC3(\xE4\xB8"), (std::u32string{U'a', 0xFFFD, U'(', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(engine::decodeUtf8("\x80\xFF"), (std::u32string{0xFFFD, 0xFFFD}));
+    const std::string valid = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";
+    EXPECT_EQ(engine::decodeUtf8(valid), (std::u32string{U'a', U'\u00e9', U'\u4e2d', U'\U0001F600'}));
+    EXPECT_EQ(engine::encodeUtf8(engine::decodeUtf8(valid)), valid);
 }
 
 }  // namespace

@@ -41,4 +41,20 @@ TEST_F(DrawNodeTest, RecordsPrimitivesForInspection) {
     EXPECT_FLOAT_EQ(node->getPrimitives()[0].width, 4.0f);
 }
 
+// Curves become lines through evenly spaced points, ends included; zero segments still draws one.
+TEST_F(DrawNodeTest, BezierCurvesBecomeLinesThroughTheirPoints) {
+    DrawNode* node = DrawNode::create();
+    node->drawQuadBezier(Vec2(0, 0), Vec2(50, 100), Vec2(100, 0), 4, Color4F(1, 1, 1, 1));
+    node->drawCubicBezier(Vec2(0, 0), Vec2(0, 80), Vec2(80, 80), Vec2(80, 0), 2, Color4F(1, 1, 1, 1));
+    node->drawQuadBezier(Vec2(0, 0), Vec2(5, 5), Vec2(10, 0), 0, Color4F(1, 1, 1, 1));
+
+    const auto& p = node->getPrimitives();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].kind, Kind::Line);
+    EXPECT_EQ(p[0].points, (std::vector<Vec2>{Vec2(0, 0), Vec2(25, 37.5f), Vec2(50, 50), Vec2(75, 37.5f),
+                                              Vec2(100, 0)}));
+    EXPECT_EQ(p[1].points, (std::vector<Vec2>{Vec2(0, 0), Vec2(40, 60), Vec2(80, 0)}));
+    EXPECT_EQ(p[2].points, (std::vector<Vec2>{Vec2(0, 0), Vec2(10, 0)}));
+}
+
 }  // namespace

@@ -1,7 +1,5 @@
 #include "engine/render/ProgressTimer.h"
 
-#include "engine/actions/ActionManager.h"
-#include "engine/render/Renderer.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -4,8 +4,6 @@
 #include "framework/platform/services/Sounds.h"
 #include "tests/support/EngineTest.h"
 
-#include <type_traits>
-
 namespace {
 
 class SettingsTest : public testing_support::EngineTest {};

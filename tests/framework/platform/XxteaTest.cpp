@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,20 +64,24 @@ struct Result {
     [[nodiscard]] Bytes bytes() const { return buffer ? Bytes(buffer.get(), buffer.get() + length) : Bytes(); }
 };
 
-Result encrypt(Bytes data, Bytes key) {
+using Cipher = unsigned char* (*)(unsigned char*, unsigned int, unsigned char*, unsigned int, unsigned int*);
+
+/// Runs one direction on copies (the routines take non-const buffers); the length starts as junk so that a
+/// routine which leaves it alone shows.
+Result run(Cipher cipher, Bytes data, Bytes key) {
     Result r;
     r.length = 12345;
-    r.buffer.reset(xxtea_encrypt(data.data(), static_cast<unsigned>(data.size()), key.data(),
-                                 static_cast<unsigned>(key.size()), &r.length));
+    r.buffer.reset(cipher(data.data(), static_cast<unsigned>(data.size()), key.data(),
+                          static_cast<unsigned>(key.size()), &r.length));
     return r;
 }
 
+Result encrypt(Bytes data, Bytes key) {
+    return run(xxtea_encrypt, std::move(data), std::move(key));
+}
+
 Result decrypt(Bytes data, Bytes key) {
-    Result r;
-    r.length = 12345;
-    r.buffer.reset(xxtea_decrypt(data.data(), static_cast<unsigned>(data.size()), key.data(),
-                                 static_cast<unsigned>(key.size()), &r.length));
-    return r;
+    return run(xxtea_decrypt, std::move(data), std::move(key));
 }
 
 Bytes bytesOf(const std::string& text) {

@@ -6,19 +6,14 @@
 #include "host/java/DesktopJavaSide.h"
 #include "services/AdManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RecordingAdListener.h"
 
 #include <zip.h>
 #include <nlohmann/json.hpp>
 
 namespace {
 
-struct Listener : zorvan::exp::AdListener {
-    std::vector<std::string> heard;
-    void onRewardReceived(int p) override { heard.push_back("received " + std::to_string(p)); }
-    void onRewardFailed(int p) override { heard.push_back("failed " + std::to_string(p)); }
-    void onInterstitialShowing() override { heard.push_back("showing"); }
-    void onInterstitialClosed() override { heard.push_back("closed"); }
-};
+using testing_support::RecordingAdListener;
 
 class DesktopFenwaTest : public testing_support::EngineTest {
 protected:
@@ -98,7 +93,7 @@ TEST_F(DesktopFenwaTest, ABrokenRemoteConfigFileKeepsTheDefaults) {
 }
 
 TEST_F(DesktopFenwaTest, RewardedVideosStartCompleteAndCloseAfterADelay) {
-    Listener listener;
+    RecordingAdListener listener;
     AdManager::shared()->addAdListener(&listener);
     AdManager::shared()->showRewarded(9);
     step();
@@ -117,7 +112,7 @@ TEST_F(DesktopFenwaTest, RewardedVideosStartCompleteAndCloseAfterADelay) {
 }
 
 TEST_F(DesktopFenwaTest, InterstitialsShowAndClose) {
-    Listener listener;
+    RecordingAdListener listener;
     AdManager::shared()->addAdListener(&listener);
     fenwa::showAd(1, "game_done");
     advance(2.0f);

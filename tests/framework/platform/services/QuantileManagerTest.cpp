@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 namespace {
@@ -43,9 +42,7 @@ protected:
     }
     json savedFile() {
         engine::TaskPool::shared()->drainIO();
-        std::ifstream in(writableDir() / "quantileData", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        return json::from_msgpack(bytes, true, false);
+        return json::from_msgpack(testing_support::readFileBytes(writableDir() / "quantileData"), true, false);
     }
 
     LoopbackServer server;

@@ -59,8 +59,7 @@ TEST_F(UrlImageLoaderTest, OneDownloadServesEveryWaiterInOrder) {
         EXPECT_TRUE(answer.ok);
         EXPECT_EQ(answer.path, cachedPath(url));
     }
-    std::ifstream in(cachedPath(url), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "PICTURE");
+    EXPECT_EQ(testing_support::readFileBytes(cachedPath(url)), "PICTURE");
     EXPECT_EQ(engine::md5Hex(url).size(), 32u);
 
     // Now a cache hit: answered before loadUrl returns, without the network.

@@ -10,7 +10,6 @@
 #include <zip.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <list>
 
 namespace {
@@ -40,11 +39,6 @@ constexpr const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 </plist>
 )";
 
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ZipResLoaderTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -60,7 +54,7 @@ protected:
         ASSERT_NE(archive, nullptr);
         zip_dir_add(archive, "img", ZIP_FL_ENC_UTF_8);
         zip_dir_add(archive, "img/sub", ZIP_FL_ENC_UTF_8);
-        add(archive, "img/a.png", fileBytes(writableDir() / "a.png"));
+        add(archive, "img/a.png", testing_support::readFileBytes(writableDir() / "a.png"));
         add(archive, "img/b.webp", "not really a picture");
         add(archive, "img/readme.txt", "text");
         add(archive, "img/xpng", "x");
@@ -72,7 +66,7 @@ protected:
         add(archive, "notmsg", "hello");
         add(archive, "empty.png", "");
         add(archive, "sheet.plist", kSheet);
-        add(archive, "sheet.png", fileBytes(writableDir() / "sheet.png"));
+        add(archive, "sheet.png", testing_support::readFileBytes(writableDir() / "sheet.png"));
         add(archive, "lonely.plist", kSheet);
         ASSERT_EQ(zip_close(archive), 0);
         m_loader = new ZipResLoader(m_path);
