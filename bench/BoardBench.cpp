@@ -18,7 +18,8 @@ std::vector<FillData> halfFullBoards(int count) {
     for (int b = 0; b < count; ++b) {
         FillData board;
         for (int i = 0; i < 100; ++i) {
-            if (random() % 2) board.fill(i, 1);
+            if (random() % 2)
+                board.fill(i, 1);
         }
         std::vector<int> rows;
         std::vector<int> columns;
@@ -40,10 +41,12 @@ bool fitsCellByCell(const FillData& board, const ShapeData& piece) {
             bool fits = true;
             for (int r = 0; r < piece.getHeight() && fits; ++r) {
                 for (int c = 0; c < piece.getWidth() && fits; ++c) {
-                    if (piece.getValue(c, r) && board.isFilled(x + c + 10 * (y + r))) fits = false;
+                    if (piece.getValue(c, r) && board.isFilled(x + c + 10 * (y + r)))
+                        fits = false;
                 }
             }
-            if (fits) return true;
+            if (fits)
+                return true;
         }
     }
     return false;

@@ -44,11 +44,12 @@ public:
                 node->setAnchorPoint(Vec2(0.5f, 0.5f));
                 node->setPosition(Vec2(static_cast<float>(i * 7 % 700), static_cast<float>(index % 1300)));
                 group->addChild(node, i % 3);
-                if (index % kAnimatedEvery != 0) continue;
+                if (index % kAnimatedEvery != 0)
+                    continue;
                 m_animated.push_back(node);
                 if (withActions) {
-                    node->runAction(RepeatForever::create(Sequence::create(
-                        {MoveBy::create(kPhase, kMove), RotateBy::create(kPhase, kTurn)})));
+                    node->runAction(RepeatForever::create(
+                        Sequence::create({MoveBy::create(kPhase, kMove), RotateBy::create(kPhase, kTurn)})));
                 }
             }
         }

@@ -62,7 +62,8 @@ void ActionInterval::step(float dt) {
 }
 
 float ActionInterval::progressAt(double time) const {
-    if (m_duration <= 0.0 || std::fabs(time - m_duration) <= kTimeEpsilon) return 1.0f;
+    if (m_duration <= 0.0 || std::fabs(time - m_duration) <= kTimeEpsilon)
+        return 1.0f;
     return static_cast<float>(time / m_duration);
 }
 

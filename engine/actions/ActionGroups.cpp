@@ -46,7 +46,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    if (!checkChildren(actions)) return false;
+    if (!checkChildren(actions))
+        return false;
     m_actions.clear();
     double start = 0.0;
     for (FiniteTimeAction* action : actions) {
@@ -88,7 +89,8 @@ void Sequence::startWithTarget(Node* target) {
 
 void Sequence::stop() {
     for (Child& child : m_actions) {
-        if (child.started) child.action->stop();
+        if (child.started)
+            child.action->stop();
         child.started = false;
     }
     m_holding = false;
@@ -116,7 +118,8 @@ std::size_t Sequence::indexAt(double time) const {
     const double at = std::max(time, 0.0);
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
         const Child& child = m_actions[i];
-        if (!child.instant && at < child.start + child.duration - kEpsilon) return i;
+        if (!child.instant && at < child.start + child.duration - kEpsilon)
+            return i;
     }
     return m_actions.size() - 1;
 }
@@ -137,29 +140,34 @@ void Sequence::finish(Child& child) {
 }
 
 void Sequence::updateTime(double time) {
-    if (!m_target || m_actions.empty()) return;
+    if (!m_target || m_actions.empty())
+        return;
     if (m_holding) {
         Child& held = m_actions[m_current];
         held.action->updateTime(held.duration);
-        if (held.action->needsAnotherStep() || stoppedDuringStep(m_target)) return;
+        if (held.action->needsAnotherStep() || stoppedDuringStep(m_target))
+            return;
         m_holding = false;
     }
     const std::size_t index = indexAt(time);
-    if (!m_any) enter(0);
+    if (!m_any)
+        enter(0);
 
     // Forward: every child before the one at `time` shows its end, in order, then the next starts.
     while (m_current < index) {
         Child& child = m_actions[m_current];
         if (!child.finished) {
             finish(child);
-            if (stoppedDuringStep(m_target)) return;
+            if (stoppedDuringStep(m_target))
+                return;
             if (child.action->needsAnotherStep()) {
                 m_holding = true;
                 return;
             }
         }
         enter(m_current + 1);
-        if (stoppedDuringStep(m_target)) return;
+        if (stoppedDuringStep(m_target))
+            return;
     }
     // Backward (an easing that swings back): later intervals return to their start; instants stay done.
     if (index < m_current) {
@@ -175,7 +183,8 @@ void Sequence::updateTime(double time) {
 
     Child& child = m_actions[index];
     if (child.instant) {
-        if (!child.finished) finish(child);
+        if (!child.finished)
+            finish(child);
         return;
     }
     const double local = time - child.start;
@@ -183,7 +192,8 @@ void Sequence::updateTime(double time) {
     if (isLast && local >= child.duration - kEpsilon && local <= child.duration + kEpsilon) {
         if (!child.finished || child.action->needsAnotherStep()) {
             finish(child);
-            if (child.action->needsAnotherStep() && !stoppedDuringStep(m_target)) m_holding = true;
+            if (child.action->needsAnotherStep() && !stoppedDuringStep(m_target))
+                m_holding = true;
         }
         return;
     }
@@ -204,7 +214,8 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    if (!checkChildren(actions)) return false;
+    if (!checkChildren(actions))
+        return false;
     m_actions.clear();
     double longest = 0.0;
     for (FiniteTimeAction* action : actions) {
@@ -231,7 +242,8 @@ Spawn* Spawn::reverse() const {
     for (const Child& child : m_actions) {
         FiniteTimeAction* back = child.action->reverse();
         const double wait = m_duration - child.duration;
-        if (wait > kEpsilon) back = Sequence::create({DelayTime::create(static_cast<float>(wait)), back});
+        if (wait > kEpsilon)
+            back = Sequence::create({DelayTime::create(static_cast<float>(wait)), back});
         reversed.push_back(back);
     }
     return create(reversed);
@@ -264,7 +276,8 @@ bool Spawn::needsAnotherStep() const {
 }
 
 void Spawn::updateTime(double time) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     for (Child& child : m_actions) {
         if (child.instant) {
             if (!child.finished) {
@@ -283,7 +296,8 @@ void Spawn::updateTime(double time) {
                 child.action->updateTime(child.duration);
             }
         }
-        if (stoppedDuringStep(m_target)) return;
+        if (stoppedDuringStep(m_target))
+            return;
     }
 }
 

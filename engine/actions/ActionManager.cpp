@@ -45,23 +45,28 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::markRemoved(TargetActions& element, Entry& entry) {
-    if (entry.removed) return;
+    if (entry.removed)
+        return;
     entry.removed = true;
     --entry.action->m_liveRuns;
     --element.live;
-    if (m_updating && &element == m_currentElement && entry.action == m_currentAction) m_currentStopped = true;
+    if (m_updating && &element == m_currentElement && entry.action == m_currentAction)
+        m_currentStopped = true;
     if (!element.dirty) {
         element.dirty = true;
-        if (m_updating) m_dirtyTargets.push_back(element.target);
+        if (m_updating)
+            m_dirtyTargets.push_back(element.target);
     }
 }
 
 void ActionManager::purgeIfIdle(TargetActions& element) {
-    if (!m_updating && element.dirty) purge(element);
+    if (!m_updating && element.dirty)
+        purge(element);
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action || action->m_liveRuns == 0) return;
+    if (!action || action->m_liveRuns == 0)
+        return;
     auto removeFrom = [&](TargetActions& element) {
         for (Entry& entry : element.actions) {
             if (entry.action == action && !entry.removed) {
@@ -73,16 +78,19 @@ void ActionManager::removeAction(Action* action) {
         return false;
     };
     if (TargetActions* element = find(action->getOriginalTarget())) {
-        if (removeFrom(*element)) return;
+        if (removeFrom(*element))
+            return;
     }
     for (TargetActions* element : m_targetOrder) {
-        if (removeFrom(*element)) return;
+        if (removeFrom(*element))
+            return;
     }
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     TargetActions* element = find(target);
-    if (!element) return;
+    if (!element)
+        return;
     for (Entry& entry : element->actions) {
         if (!entry.removed && entry.action->getTag() == tag) {
             markRemoved(*element, entry);
@@ -94,16 +102,19 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
     TargetActions* element = find(target);
-    if (!element) return;
+    if (!element)
+        return;
     for (Entry& entry : element->actions) {
-        if (!entry.removed && entry.action->getTag() == tag) markRemoved(*element, entry);
+        if (!entry.removed && entry.action->getTag() == tag)
+            markRemoved(*element, entry);
     }
     purgeIfIdle(*element);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     TargetActions* element = find(target);
-    if (!element) return;
+    if (!element)
+        return;
     for (Entry& entry : element->actions) markRemoved(*element, entry);
     purgeIfIdle(*element);
 }
@@ -112,21 +123,25 @@ void ActionManager::removeAllActions() {
     for (TargetActions* element : m_targetOrder) {
         for (Entry& entry : element->actions) markRemoved(*element, entry);
     }
-    if (m_updating) return;
+    if (m_updating)
+        return;
     // Keys, not element pointers: releasing one target's actions may purge another target.
     std::vector<const Node*> targets;
     targets.reserve(m_targetOrder.size());
     for (const TargetActions* element : m_targetOrder) targets.push_back(element->target);
     for (const Node* key : targets) {
-        if (TargetActions* element = find(key)) purgeIfIdle(*element);
+        if (TargetActions* element = find(key))
+            purgeIfIdle(*element);
     }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const TargetActions* element = find(target);
-    if (!element) return nullptr;
+    if (!element)
+        return nullptr;
     for (const Entry& entry : element->actions) {
-        if (!entry.removed && entry.action->getTag() == tag) return entry.action;
+        if (!entry.removed && entry.action->getTag() == tag)
+            return entry.action;
     }
     return nullptr;
 }
@@ -143,11 +158,13 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (TargetActions* element = find(target)) element->paused = true;
+    if (TargetActions* element = find(target))
+        element->paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (TargetActions* element = find(target)) element->paused = false;
+    if (TargetActions* element = find(target))
+        element->paused = false;
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
@@ -159,7 +176,8 @@ void ActionManager::purge(TargetActions& element) {
     std::vector<Action*> dropped;
     auto& actions = element.actions;
     for (const Entry& entry : actions) {
-        if (entry.removed) dropped.push_back(entry.action);
+        if (entry.removed)
+            dropped.push_back(entry.action);
     }
     actions.erase(std::remove_if(actions.begin(), actions.end(), [](const Entry& e) { return e.removed; }),
                   actions.end());
@@ -174,7 +192,8 @@ void ActionManager::purge(TargetActions& element) {
 }
 
 void ActionManager::update(float dt) {
-    if (m_updating) return;
+    if (m_updating)
+        return;
     m_updating = true;
     ++m_updateCount;
     // Elements are never erased while updating (removals only mark), and elements added meanwhile
@@ -184,12 +203,14 @@ void ActionManager::update(float dt) {
         TargetActions* element = m_targetOrder[k];
         // A target freed during this update has only removed entries (its destructor stopped them);
         // its address is never touched then.
-        if (element->paused || element->live == 0) continue;
+        if (element->paused || element->live == 0)
+            continue;
         RefPtr<Node> keepTarget(element->target);
         const std::size_t count = element->actions.size();
         for (std::size_t i = 0; i < count && !element->paused; ++i) {
             // By index: callbacks may append to the vector and move it.
-            if (element->actions[i].removed || element->actions[i].addedInUpdate == m_updateCount) continue;
+            if (element->actions[i].removed || element->actions[i].addedInUpdate == m_updateCount)
+                continue;
             Action* action = element->actions[i].action;
             RefPtr<Action> keepAction(action);
             m_currentElement = element;
@@ -198,10 +219,12 @@ void ActionManager::update(float dt) {
             if (!element->actions[i].started) {
                 element->actions[i].started = true;
                 action->startWithTarget(element->target);
-                if (element->actions[i].removed) continue;
+                if (element->actions[i].removed)
+                    continue;
             }
             action->step(dt);
-            if (element->actions[i].removed) continue;
+            if (element->actions[i].removed)
+                continue;
             if (action->isDone()) {
                 markRemoved(*element, element->actions[i]);
                 action->stop();
@@ -216,7 +239,8 @@ void ActionManager::update(float dt) {
     std::vector<const Node*> dirty;
     dirty.swap(m_dirtyTargets);
     for (const Node* key : dirty) {
-        if (TargetActions* element = find(key)) purgeIfIdle(*element);
+        if (TargetActions* element = find(key))
+            purgeIfIdle(*element);
     }
 }
 

@@ -49,7 +49,7 @@ public:
 
 private:
     struct Entry {
-        Action* action = nullptr;  // retained
+        Action* action = nullptr;         // retained
         std::uint64_t addedInUpdate = 0;  // an entry added during update n waits for update n + 1
         bool started = false;
         bool removed = false;

@@ -15,7 +15,8 @@ constexpr float kBackOvershoot = 1.70158f;
 constexpr float kBackInOutOvershoot = kBackOvershoot * 1.525f;
 
 float bounceTime(float t) {
-    if (t < 1.0f / 2.75f) return 7.5625f * t * t;
+    if (t < 1.0f / 2.75f)
+        return 7.5625f * t * t;
     if (t < 2.0f / 2.75f) {
         t -= 1.5f / 2.75f;
         return 7.5625f * t * t + 0.75f;
@@ -45,7 +46,8 @@ float curveValue(Ease curve, float t, float p) {
             return signedPow(t, 1.0f / p);
         case Ease::RateInOut:
             t *= 2.0f;
-            if (t < 1.0f) return 0.5f * signedPow(t, p);
+            if (t < 1.0f)
+                return 0.5f * signedPow(t, p);
             return 1.0f - 0.5f * signedPow(2.0f - t, p);
         case Ease::SineIn:
             return 1.0f - std::cos(t * kPi / 2.0f);
@@ -59,7 +61,8 @@ float curveValue(Ease curve, float t, float p) {
             return -t * (t - 2.0f);
         case Ease::QuadInOut:
             t *= 2.0f;
-            if (t < 1.0f) return 0.5f * t * t;
+            if (t < 1.0f)
+                return 0.5f * t * t;
             t -= 1.0f;
             return -0.5f * (t * (t - 2.0f) - 1.0f);
         case Ease::CubicIn:
@@ -69,7 +72,8 @@ float curveValue(Ease curve, float t, float p) {
             return t * t * t + 1.0f;
         case Ease::CubicInOut:
             t *= 2.0f;
-            if (t < 1.0f) return 0.5f * t * t * t;
+            if (t < 1.0f)
+                return 0.5f * t * t * t;
             t -= 2.0f;
             return 0.5f * (t * t * t + 2.0f);
         case Ease::QuartIn:
@@ -79,7 +83,8 @@ float curveValue(Ease curve, float t, float p) {
             return 1.0f - t * t * t * t;
         case Ease::QuartInOut:
             t *= 2.0f;
-            if (t < 1.0f) return 0.5f * t * t * t * t;
+            if (t < 1.0f)
+                return 0.5f * t * t * t * t;
             t -= 2.0f;
             return 1.0f - 0.5f * t * t * t * t;
         case Ease::QuintIn:
@@ -89,7 +94,8 @@ float curveValue(Ease curve, float t, float p) {
             return t * t * t * t * t + 1.0f;
         case Ease::QuintInOut:
             t *= 2.0f;
-            if (t < 1.0f) return 0.5f * t * t * t * t * t;
+            if (t < 1.0f)
+                return 0.5f * t * t * t * t * t;
             t -= 2.0f;
             return 0.5f * (t * t * t * t * t + 2.0f);
         case Ease::ExpoIn:
@@ -97,7 +103,8 @@ float curveValue(Ease curve, float t, float p) {
         case Ease::ExpoOut:
             return 1.0f - std::pow(2.0f, -10.0f * t);
         case Ease::ExpoInOut:
-            if (t < 0.5f) return 0.5f * std::pow(2.0f, 10.0f * (2.0f * t - 1.0f));
+            if (t < 0.5f)
+                return 0.5f * std::pow(2.0f, 10.0f * (2.0f * t - 1.0f));
             return 1.0f - 0.5f * std::pow(2.0f, -10.0f * (2.0f * t - 1.0f));
         case Ease::CircIn:
             return 1.0f - safeSqrt(1.0f - t * t);
@@ -106,7 +113,8 @@ float curveValue(Ease curve, float t, float p) {
             return safeSqrt(1.0f - t * t);
         case Ease::CircInOut:
             t *= 2.0f;
-            if (t < 1.0f) return -0.5f * (safeSqrt(1.0f - t * t) - 1.0f);
+            if (t < 1.0f)
+                return -0.5f * (safeSqrt(1.0f - t * t) - 1.0f);
             t -= 2.0f;
             return 0.5f * (safeSqrt(1.0f - t * t) + 1.0f);
         case Ease::BackIn:
@@ -116,7 +124,8 @@ float curveValue(Ease curve, float t, float p) {
             return t * t * ((kBackOvershoot + 1.0f) * t + kBackOvershoot) + 1.0f;
         case Ease::BackInOut:
             t *= 2.0f;
-            if (t < 1.0f) return 0.5f * t * t * ((kBackInOutOvershoot + 1.0f) * t - kBackInOutOvershoot);
+            if (t < 1.0f)
+                return 0.5f * t * t * ((kBackInOutOvershoot + 1.0f) * t - kBackInOutOvershoot);
             t -= 2.0f;
             return 0.5f * (t * t * ((kBackInOutOvershoot + 1.0f) * t + kBackInOutOvershoot) + 2.0f);
         case Ease::BounceIn:
@@ -124,7 +133,8 @@ float curveValue(Ease curve, float t, float p) {
         case Ease::BounceOut:
             return bounceTime(t);
         case Ease::BounceInOut:
-            if (t < 0.5f) return 0.5f * (1.0f - bounceTime(1.0f - 2.0f * t));
+            if (t < 0.5f)
+                return 0.5f * (1.0f - bounceTime(1.0f - 2.0f * t));
             return 0.5f * bounceTime(2.0f * t - 1.0f) + 0.5f;
         case Ease::ElasticIn: {
             const float s = p / 4.0f;
@@ -138,7 +148,8 @@ float curveValue(Ease curve, float t, float p) {
         case Ease::ElasticInOut: {
             const float s = p / 4.0f;
             t = 2.0f * t - 1.0f;
-            if (t < 0.0f) return -0.5f * std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * kPi / p);
+            if (t < 0.0f)
+                return -0.5f * std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * kPi / p);
             return 0.5f * std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * kPi / p) + 1.0f;
         }
     }
@@ -150,40 +161,67 @@ float curveValue(Ease curve, float t, float p) {
 float easeValue(Ease curve, float t, float parameter) {
     // Every curve starts at 0 and ends at 1; pin the ends so that rounding never leaves the target
     // a hair short (expo and elastic only approach them).
-    if (t == 0.0f) return 0.0f;
-    if (t == 1.0f) return 1.0f;
+    if (t == 0.0f)
+        return 0.0f;
+    if (t == 1.0f)
+        return 1.0f;
     bool elastic = curve == Ease::ElasticIn || curve == Ease::ElasticOut || curve == Ease::ElasticInOut;
     bool rate = curve == Ease::RateIn || curve == Ease::RateOut || curve == Ease::RateInOut;
-    if (elastic && !(parameter > 0.0f)) parameter = kDefaultElasticPeriod;
-    if (rate && !(parameter > 0.0f)) parameter = kDefaultEaseRate;
+    if (elastic && !(parameter > 0.0f))
+        parameter = kDefaultElasticPeriod;
+    if (rate && !(parameter > 0.0f))
+        parameter = kDefaultEaseRate;
     return curveValue(curve, t, parameter);
 }
 
 Ease reversedEase(Ease curve) {
     switch (curve) {
-        case Ease::RateIn: return Ease::RateIn;
-        case Ease::RateOut: return Ease::RateOut;
-        case Ease::SineIn: return Ease::SineOut;
-        case Ease::SineOut: return Ease::SineIn;
-        case Ease::QuadIn: return Ease::QuadOut;
-        case Ease::QuadOut: return Ease::QuadIn;
-        case Ease::CubicIn: return Ease::CubicOut;
-        case Ease::CubicOut: return Ease::CubicIn;
-        case Ease::QuartIn: return Ease::QuartOut;
-        case Ease::QuartOut: return Ease::QuartIn;
-        case Ease::QuintIn: return Ease::QuintOut;
-        case Ease::QuintOut: return Ease::QuintIn;
-        case Ease::ExpoIn: return Ease::ExpoOut;
-        case Ease::ExpoOut: return Ease::ExpoIn;
-        case Ease::CircIn: return Ease::CircOut;
-        case Ease::CircOut: return Ease::CircIn;
-        case Ease::BackIn: return Ease::BackOut;
-        case Ease::BackOut: return Ease::BackIn;
-        case Ease::BounceIn: return Ease::BounceOut;
-        case Ease::BounceOut: return Ease::BounceIn;
-        case Ease::ElasticIn: return Ease::ElasticOut;
-        case Ease::ElasticOut: return Ease::ElasticIn;
-        default: return curve;  // in-out curves are symmetric in time
+        case Ease::RateIn:
+            return Ease::RateIn;
+        case Ease::RateOut:
+            return Ease::RateOut;
+        case Ease::SineIn:
+            return Ease::SineOut;
+        case Ease::SineOut:
+            return Ease::SineIn;
+        case Ease::QuadIn:
+            return Ease::QuadOut;
+        case Ease::QuadOut:
+            return Ease::QuadIn;
+        case Ease::CubicIn:
+            return Ease::CubicOut;
+        case Ease::CubicOut:
+            return Ease::CubicIn;
+        case Ease::QuartIn:
+            return Ease::QuartOut;
+        case Ease::QuartOut:
+            return Ease::QuartIn;
+        case Ease::QuintIn:
+            return Ease::QuintOut;
+        case Ease::QuintOut:
+            return Ease::QuintIn;
+        case Ease::ExpoIn:
+            return Ease::ExpoOut;
+        case Ease::ExpoOut:
+            return Ease::ExpoIn;
+        case Ease::CircIn:
+            return Ease::CircOut;
+        case Ease::CircOut:
+            return Ease::CircIn;
+        case Ease::BackIn:
+            return Ease::BackOut;
+        case Ease::BackOut:
+            return Ease::BackIn;
+        case Ease::BounceIn:
+            return Ease::BounceOut;
+        case Ease::BounceOut:
+            return Ease::BounceIn;
+        case Ease::ElasticIn:
+            return Ease::ElasticOut;
+        case Ease::ElasticOut:
+            return Ease::ElasticIn;
+        default:
+            return curve;  // in-out curves are symmetric in time
     }
 }
 
@@ -228,34 +266,62 @@ namespace {
 /// The instantiated curve action for a curve known only at run time.
 ActionEase* makeCurve(Ease curve, ActionInterval* inner) {
     switch (curve) {
-        case Ease::SineIn: return EaseSineIn::create(inner);
-        case Ease::SineOut: return EaseSineOut::create(inner);
-        case Ease::SineInOut: return EaseSineInOut::create(inner);
-        case Ease::QuadIn: return EaseQuadraticIn::create(inner);
-        case Ease::QuadOut: return EaseQuadraticOut::create(inner);
-        case Ease::QuadInOut: return EaseQuadraticInOut::create(inner);
-        case Ease::CubicIn: return EaseCubicIn::create(inner);
-        case Ease::CubicOut: return EaseCubicOut::create(inner);
-        case Ease::CubicInOut: return EaseCubicInOut::create(inner);
-        case Ease::QuartIn: return EaseQuarticIn::create(inner);
-        case Ease::QuartOut: return EaseQuarticOut::create(inner);
-        case Ease::QuartInOut: return EaseQuarticInOut::create(inner);
-        case Ease::QuintIn: return EaseQuinticIn::create(inner);
-        case Ease::QuintOut: return EaseQuinticOut::create(inner);
-        case Ease::QuintInOut: return EaseQuinticInOut::create(inner);
-        case Ease::ExpoIn: return EaseExponentialIn::create(inner);
-        case Ease::ExpoOut: return EaseExponentialOut::create(inner);
-        case Ease::ExpoInOut: return EaseExponentialInOut::create(inner);
-        case Ease::CircIn: return EaseCircularIn::create(inner);
-        case Ease::CircOut: return EaseCircularOut::create(inner);
-        case Ease::CircInOut: return EaseCircularInOut::create(inner);
-        case Ease::BackIn: return EaseBackIn::create(inner);
-        case Ease::BackOut: return EaseBackOut::create(inner);
-        case Ease::BackInOut: return EaseBackInOut::create(inner);
-        case Ease::BounceIn: return EaseBounceIn::create(inner);
-        case Ease::BounceOut: return EaseBounceOut::create(inner);
-        case Ease::BounceInOut: return EaseBounceInOut::create(inner);
-        default: return nullptr;  // rate and elastic curves carry a parameter
+        case Ease::SineIn:
+            return EaseSineIn::create(inner);
+        case Ease::SineOut:
+            return EaseSineOut::create(inner);
+        case Ease::SineInOut:
+            return EaseSineInOut::create(inner);
+        case Ease::QuadIn:
+            return EaseQuadraticIn::create(inner);
+        case Ease::QuadOut:
+            return EaseQuadraticOut::create(inner);
+        case Ease::QuadInOut:
+            return EaseQuadraticInOut::create(inner);
+        case Ease::CubicIn:
+            return EaseCubicIn::create(inner);
+        case Ease::CubicOut:
+            return EaseCubicOut::create(inner);
+        case Ease::CubicInOut:
+            return EaseCubicInOut::create(inner);
+        case Ease::QuartIn:
+            return EaseQuarticIn::create(inner);
+        case Ease::QuartOut:
+            return EaseQuarticOut::create(inner);
+        case Ease::QuartInOut:
+            return EaseQuarticInOut::create(inner);
+        case Ease::QuintIn:
+            return EaseQuinticIn::create(inner);
+        case Ease::QuintOut:
+            return EaseQuinticOut::create(inner);
+        case Ease::QuintInOut:
+            return EaseQuinticInOut::create(inner);
+        case Ease::ExpoIn:
+            return EaseExponentialIn::create(inner);
+        case Ease::ExpoOut:
+            return EaseExponentialOut::create(inner);
+        case Ease::ExpoInOut:
+            return EaseExponentialInOut::create(inner);
+        case Ease::CircIn:
+            return EaseCircularIn::create(inner);
+        case Ease::CircOut:
+            return EaseCircularOut::create(inner);
+        case Ease::CircInOut:
+            return EaseCircularInOut::create(inner);
+        case Ease::BackIn:
+            return EaseBackIn::create(inner);
+        case Ease::BackOut:
+            return EaseBackOut::create(inner);
+        case Ease::BackInOut:
+            return EaseBackInOut::create(inner);
+        case Ease::BounceIn:
+            return EaseBounceIn::create(inner);
+        case Ease::BounceOut:
+            return EaseBounceOut::create(inner);
+        case Ease::BounceInOut:
+            return EaseBounceInOut::create(inner);
+        default:
+            return nullptr;  // rate and elastic curves carry a parameter
     }
 }
 
@@ -311,9 +377,12 @@ template <Ease kCurve>
 ActionEase* EaseElasticAction<kCurve>::reverse() const {
     ActionInterval* inner = m_inner->reverse();
     switch (kCurve) {
-        case Ease::ElasticIn: return EaseElasticOut::create(inner, m_period);
-        case Ease::ElasticOut: return EaseElasticIn::create(inner, m_period);
-        default: return EaseElasticInOut::create(inner, m_period);
+        case Ease::ElasticIn:
+            return EaseElasticOut::create(inner, m_period);
+        case Ease::ElasticOut:
+            return EaseElasticIn::create(inner, m_period);
+        default:
+            return EaseElasticInOut::create(inner, m_period);
     }
 }
 

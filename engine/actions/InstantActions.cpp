@@ -29,7 +29,8 @@ Place* Place::clone() const {
 
 void Place::update(float t) {
     ActionInstant::update(t);
-    if (!m_target) return;
+    if (!m_target)
+        return;
     m_target->applyPosition(m_keepY ? Vec2(m_position.x, m_target->getPositionY()) : m_position);
 }
 
@@ -53,7 +54,8 @@ CallFunc* CallFunc::clone() const {
 void CallFunc::update(float t) {
     ActionInstant::update(t);
     // This object stays alive through the call: the manager (or the group holding it) retains it.
-    if (m_function) m_function();
+    if (m_function)
+        m_function();
 }
 
 // ---------------------------------------------------------------- RemoveSelf
@@ -68,7 +70,8 @@ RemoveSelf* RemoveSelf::clone() const {
 
 void RemoveSelf::update(float t) {
     ActionInstant::update(t);
-    if (m_target) m_target->removeFromParentAndCleanup(true);
+    if (m_target)
+        m_target->removeFromParentAndCleanup(true);
 }
 
 // ---------------------------------------------------------------- Show, Hide
@@ -87,7 +90,8 @@ ActionInstant* Show::reverse() const {
 
 void Show::update(float t) {
     ActionInstant::update(t);
-    if (m_target) m_target->setVisible(true);
+    if (m_target)
+        m_target->setVisible(true);
 }
 
 Hide* Hide::create() {
@@ -104,7 +108,8 @@ ActionInstant* Hide::reverse() const {
 
 void Hide::update(float t) {
     ActionInstant::update(t);
-    if (m_target) m_target->setVisible(false);
+    if (m_target)
+        m_target->setVisible(false);
 }
 
 }  // namespace engine

@@ -31,7 +31,8 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_delta = delta;
     return true;
 }
@@ -51,7 +52,8 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (m_target) moveRelative(m_target, m_startPosition, m_previousPosition, m_delta * t);
+    if (m_target)
+        moveRelative(m_target, m_startPosition, m_previousPosition, m_delta * t);
 }
 
 // ---------------------------------------------------------------- MoveTo
@@ -62,7 +64,8 @@ MoveTo* MoveTo::create(float duration, const Vec2& position) {
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_endPosition = position;
     return true;
 }
@@ -77,7 +80,8 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float t) {
-    if (m_target) m_target->applyPosition(lerp(m_startPosition, m_endPosition, t));
+    if (m_target)
+        m_target->applyPosition(lerp(m_startPosition, m_endPosition, t));
 }
 
 // ---------------------------------------------------------------- JumpBy, JumpTo
@@ -88,7 +92,8 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, unsigned
 }
 
 bool JumpBy::initWithDuration(float duration, const Vec2& delta, float height, unsigned jumps) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_delta = delta;
     m_height = height;
     m_jumps = jumps;
@@ -115,7 +120,8 @@ float JumpBy::arcAt(float t) const {
 }
 
 void JumpBy::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     moveRelative(m_target, m_startPosition, m_previousPosition, Vec2(m_delta.x * t, m_delta.y * t + arcAt(t)));
 }
 
@@ -140,7 +146,8 @@ void JumpTo::startWithTarget(Node* target) {
 }
 
 void JumpTo::update(float t) {
-    if (m_target) m_target->applyPosition(lerp(m_startPosition, m_endPosition, t) + Vec2(0.0f, arcAt(t)));
+    if (m_target)
+        m_target->applyPosition(lerp(m_startPosition, m_endPosition, t) + Vec2(0.0f, arcAt(t)));
 }
 
 // ---------------------------------------------------------------- BezierBy, BezierTo
@@ -156,7 +163,8 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
 }
 
 bool BezierBy::initWithDuration(float duration, const BezierConfig& config) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_config = config;
     return true;
 }
@@ -178,7 +186,8 @@ void BezierBy::startWithTarget(Node* target) {
 }
 
 void BezierBy::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     const BezierConfig& c = m_config;
     moveRelative(m_target, m_startPosition, m_previousPosition,
                  pointAt(Vec2::ZERO, c.controlPoint1, c.controlPoint2, c.endPosition, t));
@@ -190,7 +199,8 @@ BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
 }
 
 bool BezierTo::initWithDuration(float duration, const BezierConfig& config) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_config = config;
     return true;
 }
@@ -205,7 +215,8 @@ void BezierTo::startWithTarget(Node* target) {
 }
 
 void BezierTo::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     m_target->applyPosition(
         BezierBy::pointAt(m_startPosition, m_config.controlPoint1, m_config.controlPoint2, m_config.endPosition, t));
 }

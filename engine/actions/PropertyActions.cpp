@@ -33,7 +33,8 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
 }
 
 bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_endScaleX = scaleX;
     m_endScaleY = scaleY;
     return true;
@@ -50,7 +51,8 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float t) {
-    if (m_target) m_target->setScale(lerp(m_startScaleX, m_endScaleX, t), lerp(m_startScaleY, m_endScaleY, t));
+    if (m_target)
+        m_target->setScale(lerp(m_startScaleX, m_endScaleX, t), lerp(m_startScaleY, m_endScaleY, t));
 }
 
 ScaleBy* ScaleBy::create(float duration, float factor) {
@@ -74,7 +76,8 @@ ScaleBy* ScaleBy::clone() const {
 }
 
 ScaleBy* ScaleBy::reverse() const {
-    if (m_factorX == 0.0f || m_factorY == 0.0f) return clone();
+    if (m_factorX == 0.0f || m_factorY == 0.0f)
+        return clone();
     return create(getDuration(), 1.0f / m_factorX, 1.0f / m_factorY);
 }
 
@@ -92,7 +95,8 @@ RotateBy* RotateBy::create(float duration, float deltaAngle) {
 }
 
 bool RotateBy::initWithDuration(float duration, float deltaAngle) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_deltaAngle = deltaAngle;
     return true;
 }
@@ -111,7 +115,8 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (m_target) m_target->setRotation(m_startAngle + m_deltaAngle * t);
+    if (m_target)
+        m_target->setRotation(m_startAngle + m_deltaAngle * t);
 }
 
 RotateTo* RotateTo::create(float duration, float angle) {
@@ -120,7 +125,8 @@ RotateTo* RotateTo::create(float duration, float angle) {
 }
 
 bool RotateTo::initWithDuration(float duration, float angle) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_endAngle = angle;
     return true;
 }
@@ -134,12 +140,15 @@ void RotateTo::startWithTarget(Node* target) {
     // The short way round: bring the start within a turn, then the difference within half a turn.
     m_startAngle = std::fmod(target->getRotation(), 360.0f);
     m_deltaAngle = std::fmod(m_endAngle - m_startAngle, 360.0f);
-    if (m_deltaAngle > 180.0f) m_deltaAngle -= 360.0f;
-    if (m_deltaAngle < -180.0f) m_deltaAngle += 360.0f;
+    if (m_deltaAngle > 180.0f)
+        m_deltaAngle -= 360.0f;
+    if (m_deltaAngle < -180.0f)
+        m_deltaAngle += 360.0f;
 }
 
 void RotateTo::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     // The path ends on a value equal to the end angle modulo 360; land on the angle asked for.
     m_target->setRotation(t == 1.0f ? m_endAngle : m_startAngle + m_deltaAngle * t);
 }
@@ -152,7 +161,8 @@ FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
 }
 
 bool FadeTo::initWithDuration(float duration, std::uint8_t opacity) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_endOpacity = opacity;
     return true;
 }
@@ -167,7 +177,8 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    if (m_target) m_target->setOpacity(lerpByte(m_startOpacity, m_endOpacity, t));
+    if (m_target)
+        m_target->setOpacity(lerpByte(m_startOpacity, m_endOpacity, t));
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -204,7 +215,8 @@ TintTo* TintTo::create(float duration, const Color3B& color) {
 }
 
 bool TintTo::initWithDuration(float duration, const Color3B& color) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_endColor = color;
     return true;
 }
@@ -219,7 +231,8 @@ void TintTo::startWithTarget(Node* target) {
 }
 
 void TintTo::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     m_target->setColor(Color3B(lerpByte(m_startColor.r, m_endColor.r, t), lerpByte(m_startColor.g, m_endColor.g, t),
                                lerpByte(m_startColor.b, m_endColor.b, t)));
 }
@@ -232,7 +245,8 @@ ResizeTo* ResizeTo::create(float duration, const Size& size) {
 }
 
 bool ResizeTo::initWithDuration(float duration, const Size& size) {
-    if (!ActionInterval::initWithDuration(duration)) return false;
+    if (!ActionInterval::initWithDuration(duration))
+        return false;
     m_endSize = size;
     return true;
 }
@@ -247,7 +261,8 @@ void ResizeTo::startWithTarget(Node* target) {
 }
 
 void ResizeTo::update(float t) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     m_target->setContentSize(
         Size(lerp(m_startSize.width, m_endSize.width, t), lerp(m_startSize.height, m_endSize.height, t)));
 }

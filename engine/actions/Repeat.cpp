@@ -52,7 +52,8 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 void Repeat::stop() {
-    if (m_innerRunning) m_inner->stop();
+    if (m_innerRunning)
+        m_inner->stop();
     m_innerRunning = false;
     ActionInterval::stop();
 }
@@ -73,7 +74,8 @@ bool Repeat::endIteration() {
     m_inner->stop();
     m_innerRunning = false;
     ++m_completed;
-    if (stoppedDuringStep(m_target)) return false;
+    if (stoppedDuringStep(m_target))
+        return false;
     if (m_completed < m_times) {
         m_inner->startWithTarget(m_target);
         m_innerRunning = true;
@@ -82,21 +84,24 @@ bool Repeat::endIteration() {
 }
 
 void Repeat::runStepwiseIteration() {
-    if (m_completed >= m_times) return;
+    if (m_completed >= m_times)
+        return;
     if (!m_innerRunning) {
         m_inner->startWithTarget(m_target);
         m_innerRunning = true;
     }
     m_inner->updateTime(0.0);
     // An inner group may itself wait for steps (a nested zero-duration repeat).
-    if (m_inner->needsAnotherStep() || stoppedDuringStep(m_target)) return;
+    if (m_inner->needsAnotherStep() || stoppedDuringStep(m_target))
+        return;
     m_inner->stop();
     m_innerRunning = false;
     ++m_completed;
 }
 
 void Repeat::updateTime(double time) {
-    if (!m_target || m_times == 0) return;
+    if (!m_target || m_times == 0)
+        return;
     if (stepwise()) {
         runStepwiseIteration();
         return;
@@ -107,14 +112,18 @@ void Repeat::updateTime(double time) {
     while (m_completed < target) {
         if (m_innerRunning) {
             m_inner->updateTime(m_innerDuration);
-            if (stoppedDuringStep(m_target)) return;
+            if (stoppedDuringStep(m_target))
+                return;
         }
-        if (!endIteration()) return;
+        if (!endIteration())
+            return;
     }
-    if (m_completed >= m_times || !m_innerRunning) return;
+    if (m_completed >= m_times || !m_innerRunning)
+        return;
     // Within the current iteration; before it under an easing that undershoots at the start.
     double local = time - static_cast<double>(m_completed) * m_innerDuration;
-    if (m_completed > 0) local = std::max(local, 0.0);
+    if (m_completed > 0)
+        local = std::max(local, 0.0);
     m_inner->updateTime(local);
 }
 
@@ -160,13 +169,15 @@ void RepeatForever::update(float /*t*/) {}
 void RepeatForever::updateTime(double /*time*/) {}
 
 void RepeatForever::step(float dt) {
-    if (!m_target) return;
+    if (!m_target)
+        return;
     m_firstTick = false;
     const double innerDuration = m_inner->getExactDuration();
     if (innerDuration < kEpsilon) {
         // One iteration per step; an inner group that waits for steps ends its iteration when done.
         m_inner->updateTime(0.0);
-        if (m_inner->needsAnotherStep() || stoppedDuringStep(m_target)) return;
+        if (m_inner->needsAnotherStep() || stoppedDuringStep(m_target))
+            return;
         m_inner->stop();
         m_inner->startWithTarget(m_target);
         return;
@@ -174,7 +185,8 @@ void RepeatForever::step(float dt) {
     m_iterationElapsed += std::max(dt, 0.0f);
     while (m_iterationElapsed >= innerDuration - kEpsilon) {
         m_inner->updateTime(innerDuration);
-        if (stoppedDuringStep(m_target)) return;
+        if (stoppedDuringStep(m_target))
+            return;
         m_inner->stop();
         m_inner->startWithTarget(m_target);
         m_iterationElapsed = std::max(m_iterationElapsed - innerDuration, 0.0);

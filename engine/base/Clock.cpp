@@ -12,13 +12,15 @@ Clock* Clock::shared() {
 
 std::chrono::nanoseconds Clock::steadyNow() const {
     std::lock_guard lock(m_mutex);
-    if (m_stepped) return m_steady;
+    if (m_stepped)
+        return m_steady;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 double Clock::wallTime() const {
     std::lock_guard lock(m_mutex);
-    if (m_stepped) return m_wall;
+    if (m_stepped)
+        return m_wall;
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration<double>(now).count();
 }
@@ -46,7 +48,8 @@ bool Clock::isStepped() const {
 
 void Clock::advance(double seconds) {
     std::lock_guard lock(m_mutex);
-    if (!m_stepped || !(seconds > 0.0)) return;
+    if (!m_stepped || !(seconds > 0.0))
+        return;
     m_steady += std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(seconds * 1e9)));
     m_wall += seconds;
 }

@@ -28,7 +28,8 @@ std::string formatV(const char* format, va_list args) {
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (length <= 0) return {};
+    if (length <= 0)
+        return {};
     std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
     return std::string(buffer.data(), static_cast<std::size_t>(length));
@@ -36,7 +37,8 @@ std::string formatV(const char* format, va_list args) {
 
 void emit(const std::string& line) {
     std::lock_guard lock(sinkMutex());
-    if (currentSink()) currentSink()(line);
+    if (currentSink())
+        currentSink()(line);
 }
 
 }  // namespace
@@ -72,7 +74,8 @@ AssertHook setAssertHook(AssertHook hook) {
 
 void reportCheckFailure(const char* tag, const char* message) {
     log("[%s] %s", tag, message);
-    if (currentAssertHook()) currentAssertHook()(tag, message);
+    if (currentAssertHook())
+        currentAssertHook()(tag, message);
 }
 
 }  // namespace engine

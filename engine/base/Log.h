@@ -26,10 +26,10 @@ void reportCheckFailure(const char* tag, const char* message);
 
 /// For misuse: logs "[tag] message", calls the assert hook, and returns from the caller
 /// (with the given value, if any) so the state stays intact.
-#define ENGINE_CHECK(cond, tag, message, ...)                  \
-    do {                                                       \
-        if (!(cond)) {                                         \
-            ::engine::reportCheckFailure((tag), (message));    \
-            return __VA_ARGS__;                                \
-        }                                                      \
+#define ENGINE_CHECK(cond, tag, message, ...)               \
+    do {                                                    \
+        if (!(cond)) {                                      \
+            ::engine::reportCheckFailure((tag), (message)); \
+            return __VA_ARGS__;                             \
+        }                                                   \
     } while (0)

@@ -13,7 +13,8 @@ std::mutex& deviceMutex() {
 std::uint32_t readUrandom() {
     std::uint32_t value = 0;
     if (FILE* file = std::fopen("/dev/urandom", "rb")) {
-        if (std::fread(&value, sizeof value, 1, file) != 1) value = std::random_device{}();
+        if (std::fread(&value, sizeof value, 1, file) != 1)
+            value = std::random_device{}();
         std::fclose(file);
     } else {
         value = std::random_device{}();
@@ -38,7 +39,8 @@ void Random::seed(std::uint32_t value) {
 }
 
 std::int64_t Random::uniformInt(std::mt19937& gen, std::int64_t low, std::int64_t high) {
-    if (high <= low) return low;
+    if (high <= low)
+        return low;
     const std::uint64_t range = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) + 1;
     if (range == 0) {  // the full 64-bit span
         std::uint64_t value = (static_cast<std::uint64_t>(gen()) << 32) | gen();
@@ -77,13 +79,15 @@ double Random::canonical53() {
 }
 
 double Random::uniformDouble(double low, double high) {
-    if (!(high > low)) return low;
+    if (!(high > low))
+        return low;
     double value = low + (high - low) * canonical53();
     return value < high ? value : low;
 }
 
 float Random::uniformFloat(float low, float high) {
-    if (!(high > low)) return low;
+    if (!(high > low))
+        return low;
     // 24 bits from one draw fill a float's mantissa exactly.
     float unit = static_cast<float>(m_engine() >> 8) * (1.0f / 16777216.0f);
     float value = low + (high - low) * unit;

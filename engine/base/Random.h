@@ -47,11 +47,13 @@ std::uint32_t deviceSeed();
 /// Fisher-Yates in the forward form: for i from 0, j uniform in [0, n-1-i], swap items i and i+j.
 template <class T>
 void forwardShuffle(std::vector<T>& items, std::mt19937& gen) {
-    if (items.size() < 2) return;
+    if (items.size() < 2)
+        return;
     const auto n = static_cast<std::int64_t>(items.size());
     for (std::int64_t i = 0; i < n - 1; ++i) {
         auto j = Random::uniformInt(gen, 0, n - 1 - i);
-        if (j != 0) std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(i + j)]);
+        if (j != 0)
+            std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(i + j)]);
     }
 }
 

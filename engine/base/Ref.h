@@ -34,7 +34,8 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(T* ptr) : m_ptr(ptr) {  // NOLINT: implicit on purpose, like a raw pointer
-        if (m_ptr) m_ptr->retain();
+        if (m_ptr)
+            m_ptr->retain();
     }
     RefPtr(const RefPtr& other) : RefPtr(other.m_ptr) {}
     RefPtr(RefPtr&& other) noexcept : m_ptr(std::exchange(other.m_ptr, nullptr)) {}
@@ -54,7 +55,8 @@ public:
     }
 
     void reset() {
-        if (m_ptr) std::exchange(m_ptr, nullptr)->release();
+        if (m_ptr)
+            std::exchange(m_ptr, nullptr)->release();
     }
     void swap(RefPtr& other) noexcept { std::swap(m_ptr, other.m_ptr); }
 

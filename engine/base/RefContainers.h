@@ -26,12 +26,14 @@ public:
     ~RefVector() { clear(); }
 
     void pushBack(T* item) {
-        if (!item) return;
+        if (!item)
+            return;
         item->retain();
         m_items.push_back(item);
     }
     void insert(std::size_t index, T* item) {
-        if (!item) return;
+        if (!item)
+            return;
         item->retain();
         m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_items.size())), item);
     }
@@ -43,7 +45,8 @@ public:
         }
     }
     void erase(std::size_t index) {
-        if (index >= m_items.size()) return;
+        if (index >= m_items.size())
+            return;
         T* item = m_items[index];
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
         item->release();
@@ -80,10 +83,12 @@ public:
     ~RefMap() { clear(); }
 
     void insert(const std::string& key, T* item) {
-        if (item) item->retain();
+        if (item)
+            item->retain();
         auto it = m_items.find(key);
         if (it != m_items.end()) {
-            if (it->second) it->second->release();
+            if (it->second)
+                it->second->release();
             it->second = item;
         } else {
             m_items.emplace(key, item);
@@ -95,16 +100,19 @@ public:
     }
     void erase(const std::string& key) {
         auto it = m_items.find(key);
-        if (it == m_items.end()) return;
+        if (it == m_items.end())
+            return;
         T* item = it->second;
         m_items.erase(it);
-        if (item) item->release();
+        if (item)
+            item->release();
     }
     void clear() {
         std::map<std::string, T*> items;
         items.swap(m_items);
         for (auto& [key, item] : items)
-            if (item) item->release();
+            if (item)
+                item->release();
     }
     [[nodiscard]] std::size_t size() const { return m_items.size(); }
     [[nodiscard]] auto begin() const { return m_items.begin(); }

@@ -19,7 +19,8 @@ Director* g_director = nullptr;
 }  // namespace
 
 Director* Director::shared() {
-    if (!g_director) g_director = new Director();
+    if (!g_director)
+        g_director = new Director();
     return g_director;
 }
 
@@ -51,19 +52,23 @@ Director::~Director() {
     stack.swap(m_sceneStack);
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         Scene* scene = *it;
-        if (scene->isRunning()) exitScene(scene, true);
+        if (scene->isRunning())
+            exitScene(scene, true);
         scene->release();
     }
     AutoreleasePool::shared()->clear();
-    if (m_glView) m_glView->release();
+    if (m_glView)
+        m_glView->release();
     m_eventDispatcher->removeAllEventListeners();
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
 }
 
 void Director::step(float dt) {
-    if (Clock::shared()->isStepped()) Clock::shared()->advance(dt);
-    if (m_animationStopped || m_endRequested) return;
+    if (Clock::shared()->isStepped())
+        Clock::shared()->advance(dt);
+    if (m_animationStopped || m_endRequested)
+        return;
 
     applyPendingSceneChange();
     drainPosted();
@@ -80,7 +85,8 @@ void Director::step(float dt) {
     }
 
     m_renderer.clear();
-    if (Scene* scene = getRunningScene()) scene->visit(m_renderer, AffineTransform::IDENTITY, 0);
+    if (Scene* scene = getRunningScene())
+        scene->visit(m_renderer, AffineTransform::IDENTITY, 0);
 
     AutoreleasePool::shared()->clear();
     ++m_totalFrames;
@@ -91,7 +97,8 @@ void Director::stepFrames(int steps, float dt) {
 }
 
 void Director::postToMain(std::function<void()> fn) {
-    if (!fn) return;
+    if (!fn)
+        return;
     std::lock_guard lock(m_postedMutex);
     m_posted.push_back(std::move(fn));
 }
@@ -131,8 +138,10 @@ void Director::popScene() {
 }
 
 void Director::setPending(PendingKind kind, Scene* scene) {
-    if (scene) scene->retain();
-    if (m_pending.scene) m_pending.scene->release();
+    if (scene)
+        scene->retain();
+    if (m_pending.scene)
+        m_pending.scene->release();
     m_pending = Pending{kind, scene};
 }
 
@@ -152,12 +161,14 @@ void Director::exitScene(Scene* scene, bool cleanup) {
                 inner->onExitTransitionDidStart();
                 inner->onExit();
             }
-            if (inner && cleanup) inner->cleanup();
+            if (inner && cleanup)
+                inner->cleanup();
         }
     }
     scene->onExitTransitionDidStart();
     scene->onExit();
-    if (cleanup) scene->cleanup();
+    if (cleanup)
+        scene->cleanup();
 }
 
 void Director::finishTransition(TransitionScene* transition) {
@@ -165,12 +176,14 @@ void Director::finishTransition(TransitionScene* transition) {
     RefPtr<Scene> incoming(transition->getInScene());
     RefPtr<Scene> outgoing(transition->getOutScene());
     if (outgoing) {
-        if (outgoing->isRunning()) outgoing->onExit();
+        if (outgoing->isRunning())
+            outgoing->onExit();
         outgoing->cleanup();
     }
     transition->setOutScene(nullptr);
     // The transition node itself leaves; its scenes are not its children, so they are untouched.
-    if (transition->isRunning()) transition->Node::onExit();
+    if (transition->isRunning())
+        transition->Node::onExit();
     transition->Node::cleanup();
     m_sceneStack.back() = incoming.get();
     incoming->retain();
@@ -181,13 +194,16 @@ void Director::finishTransition(TransitionScene* transition) {
 
 void Director::applyPendingSceneChange() {
     if (auto* transition = dynamic_cast<TransitionScene*>(getRunningScene())) {
-        if (transition->isFinished()) finishTransition(transition);
+        if (transition->isFinished())
+            finishTransition(transition);
     }
-    if (m_pending.kind == PendingKind::None) return;
+    if (m_pending.kind == PendingKind::None)
+        return;
     Pending pending = m_pending;
     m_pending = Pending{};
     RefPtr<Scene> next(pending.scene);
-    if (pending.scene) pending.scene->release();  // the pending slot's reference moves to `next`
+    if (pending.scene)
+        pending.scene->release();  // the pending slot's reference moves to `next`
 
     switch (pending.kind) {
         case PendingKind::None:
@@ -204,7 +220,8 @@ void Director::applyPendingSceneChange() {
             break;
         }
         case PendingKind::Pop: {
-            if (m_sceneStack.empty()) break;
+            if (m_sceneStack.empty())
+                break;
             Scene* old = m_sceneStack.back();
             m_sceneStack.pop_back();
             exitScene(old, true);
@@ -217,7 +234,8 @@ void Director::applyPendingSceneChange() {
         }
         case PendingKind::Replace: {
             Scene* old = m_sceneStack.empty() ? nullptr : m_sceneStack.back();
-            if (old) m_sceneStack.pop_back();
+            if (old)
+                m_sceneStack.pop_back();
             next->retain();
             m_sceneStack.push_back(next.get());
             if (auto* transition = dynamic_cast<TransitionScene*>(next.get())) {
@@ -234,7 +252,8 @@ void Director::applyPendingSceneChange() {
                     old->Node::onExit();
                     old->Node::cleanup();
                 }
-                if (old) old->release();
+                if (old)
+                    old->release();
             } else {
                 if (old) {
                     exitScene(old, true);
@@ -249,9 +268,12 @@ void Director::applyPendingSceneChange() {
 }
 
 void Director::setOpenGLView(GLView* view) {
-    if (view == m_glView) return;
-    if (view) view->retain();
-    if (m_glView) m_glView->release();
+    if (view == m_glView)
+        return;
+    if (view)
+        view->retain();
+    if (m_glView)
+        m_glView->release();
     m_glView = view;
 }
 
@@ -268,7 +290,8 @@ float Director::getScaleY() const {
 }
 
 void Director::end() {
-    if (m_endRequested) return;
+    if (m_endRequested)
+        return;
     auto hooks = m_endHooks;
     for (auto& hook : hooks) hook();
     m_endRequested = true;

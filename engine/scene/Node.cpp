@@ -128,10 +128,12 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     // The exit hooks may have changed the list; find the child again.
     auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
+    if (it == m_children.end())
+        return;
     (void)index;
     m_children.erase(it);
     child->m_parent = nullptr;
@@ -141,9 +143,11 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
+    if (!child)
+        return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
+    if (it == m_children.end())
+        return;
     detachChild(child, static_cast<std::size_t>(it - m_children.begin()), cleanup);
 }
 
@@ -153,16 +157,19 @@ void Node::removeAllChildren() {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     forEachRetained(m_children, [this, cleanup](Node* child) {
-        if (child->m_parent == this) removeChild(child, cleanup);
+        if (child->m_parent == this)
+            removeChild(child, cleanup);
     });
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+    if (Node* child = getChildByName(name))
+        removeChild(child, cleanup);
 }
 
 void Node::removeFromParent() {
@@ -170,7 +177,8 @@ void Node::removeFromParent() {
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (m_parent) m_parent->removeChild(this, cleanup);
+    if (m_parent)
+        m_parent->removeChild(this, cleanup);
 }
 
 std::vector<Node*> Node::getSortedChildren() const {
@@ -182,14 +190,16 @@ std::vector<Node*> Node::getSortedChildren() const {
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : m_children) {
-        if (child->m_tag == tag) return child;
+        if (child->m_tag == tag)
+            return child;
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* child : m_children) {
-        if (child->m_name == name) return child;
+        if (child->m_name == name)
+            return child;
     }
     return nullptr;
 }
@@ -325,7 +335,8 @@ void Node::setOpacity(std::uint8_t opacity) {
 
 void Node::updateCascadeOpacity() {
     std::uint8_t parentOpacity = 255;
-    if (m_parent && m_parent->isCascadeOpacityEnabled()) parentOpacity = m_parent->getDisplayedOpacity();
+    if (m_parent && m_parent->isCascadeOpacityEnabled())
+        parentOpacity = m_parent->getDisplayedOpacity();
     updateDisplayedOpacity(parentOpacity);
 }
 
@@ -337,7 +348,8 @@ void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
-    if (m_cascadeOpacity == enabled) return;
+    if (m_cascadeOpacity == enabled)
+        return;
     m_cascadeOpacity = enabled;
     for (Node* child : m_children) child->updateDisplayedOpacity(enabled ? m_displayedOpacity : 255);
 }
@@ -349,7 +361,8 @@ void Node::setColor(const Color3B& color) {
 
 void Node::updateCascadeColor() {
     Color3B parentColor = Color3B::WHITE;
-    if (m_parent && m_parent->isCascadeColorEnabled()) parentColor = m_parent->getDisplayedColor();
+    if (m_parent && m_parent->isCascadeColorEnabled())
+        parentColor = m_parent->getDisplayedColor();
     updateDisplayedColor(parentColor);
 }
 
@@ -363,7 +376,8 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
-    if (m_cascadeColor == enabled) return;
+    if (m_cascadeColor == enabled)
+        return;
     m_cascadeColor = enabled;
     for (Node* child : m_children) child->updateDisplayedColor(enabled ? m_displayedColor : Color3B::WHITE);
 }
@@ -443,21 +457,25 @@ void Node::update(float /*dt*/) {}
 void Node::onEnter() {
     m_running = true;
     resume();
-    if (m_onEnterCallback) m_onEnterCallback();
+    if (m_onEnterCallback)
+        m_onEnterCallback();
     forEachRetained(m_children, [this](Node* child) {
-        if (child->m_parent == this && !child->m_running) child->onEnter();
+        if (child->m_parent == this && !child->m_running)
+            child->onEnter();
     });
 }
 
 void Node::onEnterTransitionDidFinish() {
     forEachRetained(m_children, [this](Node* child) {
-        if (child->m_parent == this) child->onEnterTransitionDidFinish();
+        if (child->m_parent == this)
+            child->onEnterTransitionDidFinish();
     });
 }
 
 void Node::onExitTransitionDidStart() {
     forEachRetained(m_children, [this](Node* child) {
-        if (child->m_parent == this) child->onExitTransitionDidStart();
+        if (child->m_parent == this)
+            child->onExitTransitionDidStart();
     });
 }
 
@@ -470,7 +488,8 @@ void Node::onExit() {
     pause();
     m_running = false;
     forEachRetained(m_children, [this](Node* child) {
-        if (child->m_parent == this && child->m_running) child->onExit();
+        if (child->m_parent == this && child->m_running)
+            child->onExit();
     });
 }
 
@@ -495,7 +514,8 @@ void Node::resume() {
 // ---------------------------------------------------------------- drawing
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t parentFlags) {
-    if (!m_visible) return;
+    if (!m_visible)
+        return;
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
     std::vector<Node*> sorted = getSortedChildren();
     std::size_t i = 0;

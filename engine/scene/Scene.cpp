@@ -15,7 +15,8 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setIgnoreAnchorPointForPosition(true);
     setContentSize(Director::shared()->getVisibleSize());

@@ -15,8 +15,10 @@ TransitionScene* TransitionScene::create(float duration, Scene* incoming) {
 }
 
 TransitionScene::~TransitionScene() {
-    if (m_inScene) m_inScene->release();
-    if (m_outScene) m_outScene->release();
+    if (m_inScene)
+        m_inScene->release();
+    if (m_outScene)
+        m_outScene->release();
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
@@ -24,7 +26,8 @@ bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
         log("[Transition] no incoming scene");
         return false;
     }
-    if (!Scene::init()) return false;
+    if (!Scene::init())
+        return false;
     m_duration = duration > 0.0f ? duration : 0.0f;
     m_inScene = incoming;
     m_inScene->retain();
@@ -37,20 +40,26 @@ void TransitionScene::sceneOrder() {
 }
 
 void TransitionScene::setOutScene(Scene* outgoing) {
-    if (outgoing == m_outScene) return;
-    if (outgoing) outgoing->retain();
-    if (m_outScene) m_outScene->release();
+    if (outgoing == m_outScene)
+        return;
+    if (outgoing)
+        outgoing->retain();
+    if (m_outScene)
+        m_outScene->release();
     m_outScene = outgoing;
 }
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    if (m_outScene) m_outScene->onExitTransitionDidStart();
-    if (m_inScene && !m_inScene->isRunning()) m_inScene->onEnter();
+    if (m_outScene)
+        m_outScene->onExitTransitionDidStart();
+    if (m_inScene && !m_inScene->isRunning())
+        m_inScene->onEnter();
 }
 
 void TransitionScene::finish() {
-    if (m_finished) return;
+    if (m_finished)
+        return;
     m_finished = true;
 }
 
@@ -62,8 +71,10 @@ void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentTra
     Scene::visit(renderer, parentTransform, parentFlags);
     Scene* bottom = m_isInSceneOnTop ? m_outScene : m_inScene;
     Scene* top = m_isInSceneOnTop ? m_inScene : m_outScene;
-    if (bottom) bottom->visit(renderer, parentTransform, parentFlags);
-    if (top) top->visit(renderer, parentTransform, parentFlags);
+    if (bottom)
+        bottom->visit(renderer, parentTransform, parentFlags);
+    if (top)
+        top->visit(renderer, parentTransform, parentFlags);
 }
 
 }  // namespace engine

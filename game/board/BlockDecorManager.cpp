@@ -15,7 +15,8 @@ std::string BlockDecorManager::getBlockRes(BlockState state, int decor) const {
 }
 
 int BlockDecorManager::validDecor(int decor) const {
-    if ((decor >= 1 && decor <= 4) || decor == kCoinDecor) return decor;
+    if ((decor >= 1 && decor <= 4) || decor == kCoinDecor)
+        return decor;
     return randomDecor();
 }
 

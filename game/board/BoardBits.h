@@ -17,7 +17,8 @@ public:
     static constexpr BoardBits fromPattern(std::string_view pattern) {
         BoardBits bits;
         for (std::size_t k = 0; k < pattern.size() && k < kBits; ++k) {
-            if (pattern[k] == '1') bits.setCell(static_cast<int>(k));
+            if (pattern[k] == '1')
+                bits.setCell(static_cast<int>(k));
         }
         return bits;
     }
@@ -31,10 +32,12 @@ public:
     static constexpr BoardBits all() { return BoardBits(kMask); }
 
     constexpr void setBit(int bit) {
-        if (bit >= 0 && bit < kBits) m_bits |= Word(1) << bit;
+        if (bit >= 0 && bit < kBits)
+            m_bits |= Word(1) << bit;
     }
     constexpr void resetBit(int bit) {
-        if (bit >= 0 && bit < kBits) m_bits &= ~(Word(1) << bit);
+        if (bit >= 0 && bit < kBits)
+            m_bits &= ~(Word(1) << bit);
     }
     [[nodiscard]] constexpr bool testBit(int bit) const {
         return bit >= 0 && bit < kBits && ((m_bits >> bit) & 1u) != 0;
@@ -64,14 +67,18 @@ public:
     constexpr BoardBits operator~() const { return BoardBits(~m_bits & kMask); }
     /// Towards the high bits.
     constexpr BoardBits operator<<(int shift) const {
-        if (shift <= 0) return shift == 0 ? *this : *this >> -shift;
-        if (shift >= kBits) return BoardBits();
+        if (shift <= 0)
+            return shift == 0 ? *this : *this >> -shift;
+        if (shift >= kBits)
+            return BoardBits();
         return BoardBits((m_bits << shift) & kMask);
     }
     /// Towards the low bits.
     constexpr BoardBits operator>>(int shift) const {
-        if (shift <= 0) return shift == 0 ? *this : *this << -shift;
-        if (shift >= kBits) return BoardBits();
+        if (shift <= 0)
+            return shift == 0 ? *this : *this << -shift;
+        if (shift >= kBits)
+            return BoardBits();
         return BoardBits(m_bits >> shift);
     }
     constexpr BoardBits& operator&=(const BoardBits& o) { return *this = *this & o; }

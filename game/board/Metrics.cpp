@@ -2,14 +2,15 @@
 
 #include "engine/scene/Director.h"
 
-
 namespace {
 
 /// Truncation toward zero that stays defined for points far off the screen.
 int truncateToInt(float value) {
     constexpr float kLimit = 1.0e9f;
-    if (!(value > -kLimit)) return -static_cast<int>(kLimit);
-    if (!(value < kLimit)) return static_cast<int>(kLimit);
+    if (!(value > -kLimit))
+        return -static_cast<int>(kLimit);
+    if (!(value < kLimit))
+        return static_cast<int>(kLimit);
     return static_cast<int>(value);
 }
 

@@ -14,7 +14,8 @@ RewardHelper* RewardHelper::shared() {
 
 bool RewardHelper::isCoinRewardReady() {
     const auto threshold = engine::Random::shared()->uniformInt(5, 10);
-    if (m_count < threshold) return false;
+    if (m_count < threshold)
+        return false;
     m_count = 0;
     return true;
 }

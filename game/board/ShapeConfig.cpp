@@ -19,18 +19,19 @@ std::unique_ptr<ShapeConfig>& instanceSlot() {
 /// Numbers only; out-of-range values are clamped so the conversion stays defined.
 void readNumber(const nlohmann::json& j, const char* key, int& out) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return;
+    if (it == j.end() || !it->is_number())
+        return;
     if (it->is_number_float()) {
         const double value = it->get<double>();
         constexpr double kMax = std::numeric_limits<int>::max();
         constexpr double kMin = std::numeric_limits<int>::min();
-        out = value >= kMax ? std::numeric_limits<int>::max()
+        out = value >= kMax   ? std::numeric_limits<int>::max()
               : value <= kMin ? std::numeric_limits<int>::min()
                               : static_cast<int>(value);
     } else if (it->is_number_unsigned()) {
         const auto value = it->get<std::uint64_t>();
         out = value > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                                 : static_cast<int>(value);
+                                                                                  : static_cast<int>(value);
     } else {
         const auto value = it->get<std::int64_t>();
         out = value > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
@@ -41,10 +42,11 @@ void readNumber(const nlohmann::json& j, const char* key, int& out) {
 
 void readNumber(const nlohmann::json& j, const char* key, float& out) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return;
+    if (it == j.end() || !it->is_number())
+        return;
     const double value = it->get<double>();
     constexpr double kMax = std::numeric_limits<float>::max();
-    out = value >= kMax ? std::numeric_limits<float>::max()
+    out = value >= kMax    ? std::numeric_limits<float>::max()
           : value <= -kMax ? -std::numeric_limits<float>::max()
                            : static_cast<float>(value);
 }
@@ -52,21 +54,25 @@ void readNumber(const nlohmann::json& j, const char* key, float& out) {
 }  // namespace
 
 void from_json(const nlohmann::json& j, ShapeItemConfig& item) {
-    if (!j.is_object()) return;
+    if (!j.is_object())
+        return;
     auto cells = j.find("cells");
-    if (cells != j.end() && cells->is_string()) item.cells = cells->get<std::string>();
+    if (cells != j.end() && cells->is_string())
+        item.cells = cells->get<std::string>();
     readNumber(j, "group", item.group);
 }
 
 void from_json(const nlohmann::json& j, GroupConfig& curve) {
-    if (!j.is_object()) return;
+    if (!j.is_object())
+        return;
     readNumber(j, "x", curve.x);
     readNumber(j, "y", curve.y);
     readNumber(j, "z", curve.z);
 }
 
 void from_json(const nlohmann::json& j, Config& rule) {
-    if (!j.is_object()) return;
+    if (!j.is_object())
+        return;
     readNumber(j, "x", rule.x);
     readNumber(j, "y", rule.y);
 }
@@ -111,9 +117,11 @@ void ShapeConfig::loadFromText(const std::string& text) {
 }
 
 bool ShapeConfig::readDocument(const nlohmann::json& root) {
-    if (!root.is_object()) return true;
+    if (!root.is_object())
+        return true;
     if (auto shapes = root.find("shapes"); shapes != root.end()) {
-        if (!shapes->is_array()) return false;
+        if (!shapes->is_array())
+            return false;
         std::vector<ShapeItemConfig> entries;
         entries.reserve(shapes->size());
         for (const auto& element : *shapes) {
@@ -124,9 +132,11 @@ bool ShapeConfig::readDocument(const nlohmann::json& root) {
         m_shapes = std::move(entries);
     }
     if (auto groups = root.find("groups"); groups != root.end()) {
-        if (!groups->is_object()) return false;
+        if (!groups->is_object())
+            return false;
         for (const auto& [key, value] : groups->items()) {
-            if (!value.is_array()) return false;
+            if (!value.is_array())
+                return false;
             std::vector<GroupConfig> curves;
             for (const auto& element : value) {
                 GroupConfig curve;
@@ -136,8 +146,10 @@ bool ShapeConfig::readDocument(const nlohmann::json& root) {
             m_groups[key] = std::move(curves);
         }
     }
-    if (auto rule = root.find("rule1"); rule != root.end()) from_json(*rule, m_rule1);
-    if (auto rule = root.find("rule2"); rule != root.end()) from_json(*rule, m_rule2);
+    if (auto rule = root.find("rule1"); rule != root.end())
+        from_json(*rule, m_rule1);
+    if (auto rule = root.find("rule2"); rule != root.end())
+        from_json(*rule, m_rule2);
     return true;
 }
 

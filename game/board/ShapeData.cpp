@@ -28,7 +28,8 @@ void ShapeData::init(const std::string& cells, int id) {
 }
 
 bool ShapeData::getValue(int column, int row) const {
-    if (column < 0 || column >= m_width || row < 0 || row >= m_height) return false;
+    if (column < 0 || column >= m_width || row < 0 || row >= m_height)
+        return false;
     // An uneven string leaves fewer cells than width × height; the missing ones are gaps.
     const auto index = static_cast<std::size_t>(column + row * m_width);
     return index < m_cells.size() && m_cells[index];
@@ -64,8 +65,10 @@ bool ShapeData::isRotated() const {
 }
 
 bool ShapeData::checkIfCanRotate() const {
-    if (m_cells.empty()) return false;
-    if (m_width != m_height) return true;
+    if (m_cells.empty())
+        return false;
+    if (m_width != m_height)
+        return true;
     return !isQuarterTurnInvariant(m_cells, m_width, m_height);
 }
 
@@ -77,7 +80,8 @@ bool ShapeData::isQuarterTurnInvariant(const std::vector<bool>& cells, int width
     };
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < n; ++i) {
-            if (at(i, j) != at(j, n - 1 - i)) return false;
+            if (at(i, j) != at(j, n - 1 - i))
+                return false;
         }
     }
     return true;
@@ -89,10 +93,12 @@ void ShapeData::updateMask() {
     m_blockCount = 0;
     for (int r = 0; r < m_height; ++r) {
         for (int c = 0; c < m_width; ++c) {
-            if (!getValue(c, r)) continue;
+            if (!getValue(c, r))
+                continue;
             ++m_blockCount;
             // Blocks beyond a 10 × 10 grid would wrap or fall off the set; such a piece never fits anyway.
-            if (c >= 10 || r >= 10) continue;
+            if (c >= 10 || r >= 10)
+                continue;
             m_mask.setCell(c + 10 * r);
             m_blockOffsets.push_back(c + 10 * r);
         }
@@ -107,16 +113,21 @@ bool ShapeData::isValidCells(const std::string& cells) {
     for (char ch : cells) {
         if (ch == '0' || ch == '1') {
             hasBlock = hasBlock || ch == '1';
-            if (++rowLength > kMaxSavedSide) return false;
+            if (++rowLength > kMaxSavedSide)
+                return false;
         } else if (ch == '-') {
-            if (firstRowLength < 0) firstRowLength = rowLength;
-            if (rowLength == 0 || rowLength != firstRowLength) return false;
-            if (++rows > kMaxSavedSide) return false;
+            if (firstRowLength < 0)
+                firstRowLength = rowLength;
+            if (rowLength == 0 || rowLength != firstRowLength)
+                return false;
+            if (++rows > kMaxSavedSide)
+                return false;
             rowLength = 0;
         } else {
             return false;
         }
     }
-    if (firstRowLength >= 0 && rowLength != firstRowLength) return false;
+    if (firstRowLength >= 0 && rowLength != firstRowLength)
+        return false;
     return rowLength > 0 && hasBlock;
 }

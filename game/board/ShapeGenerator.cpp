@@ -24,8 +24,10 @@ const std::vector<ShapeItemConfig>& catalogue() {
 
 /// Truncation toward zero, clamped so a wild curve cannot overflow the conversion.
 int truncateWeight(float value) {
-    if (!(value > static_cast<float>(INT_MIN))) return INT_MIN;
-    if (!(value < static_cast<float>(INT_MAX))) return INT_MAX;
+    if (!(value > static_cast<float>(INT_MIN)))
+        return INT_MIN;
+    if (!(value < static_cast<float>(INT_MAX)))
+        return INT_MAX;
     return static_cast<int>(value);
 }
 
@@ -42,27 +44,33 @@ GeneratorInputs savedInputs() {
 
 int getGenerateChance(int group, int n) {
     const auto& curves = ShapeConfig::shared()->getGroupConfig(group);
-    if (curves.empty()) return 0;
+    if (curves.empty())
+        return 0;
     const double x = curves.front().x;
     const double y = curves.front().y;
     const float phase = static_cast<float>(0.3 * n);
     const float c = static_cast<float>(x + y * (0.1 * n + std::cos(static_cast<double>(phase))));
-    if (y < 0.0 && c < 1.0f) return 100;
+    if (y < 0.0 && c < 1.0f)
+        return 100;
     return truncateWeight(c * 100.0f);
 }
 
 const ShapeItemConfig* randomShapeFromTickets(const std::vector<Ticket>& tickets) {
     std::int64_t sum = 0;
     for (const auto& ticket : tickets) {
-        if (ticket.weight > 0) sum += ticket.weight;
+        if (ticket.weight > 0)
+            sum += ticket.weight;
     }
-    if (sum <= 0) return nullptr;
+    if (sum <= 0)
+        return nullptr;
     const std::int64_t draw = engine::Random::shared()->uniformInt(1, sum);
     std::int64_t running = 0;
     for (const auto& ticket : tickets) {
-        if (ticket.weight <= 0) continue;
+        if (ticket.weight <= 0)
+            continue;
         running += ticket.weight;
-        if (running >= draw) return ticket.shape;
+        if (running >= draw)
+            return ticket.shape;
     }
     return nullptr;
 }
@@ -97,7 +105,8 @@ std::vector<const ShapeItemConfig*> ShapeGenerator::singleCells() const {
 
 const ShapeItemConfig* ShapeGenerator::randomShapeOrSingle() const {
     const ShapeItemConfig* shape = randomShape();
-    if (shape) return shape;
+    if (shape)
+        return shape;
     engine::log("[ShapeGenerator]: ERROR: no catalogue entry can be drawn; dealing a single cell");
     return singleCell();
 }
@@ -109,22 +118,34 @@ std::chrono::nanoseconds ShapeGenerator::now() const {
 std::vector<std::string> ShapeGenerator::generateShapes() {
     std::vector<const ShapeItemConfig*> shapes;
     switch (m_mode) {
-        case kLucky: shapes = generateLuckyShapes(); break;
-        case kBadLuck: shapes = generateBadLuckShapes(); break;
-        case kCombo: shapes = generateComboShapes(); break;
-        default: shapes = generateNormalShapes(); break;
+        case kLucky:
+            shapes = generateLuckyShapes();
+            break;
+        case kBadLuck:
+            shapes = generateBadLuckShapes();
+            break;
+        case kCombo:
+            shapes = generateComboShapes();
+            break;
+        default:
+            shapes = generateNormalShapes();
+            break;
     }
     std::vector<std::string> cells;
     for (const auto* shape : shapes) {
-        if (shape) cells.push_back(shape->cells);
+        if (shape)
+            cells.push_back(shape->cells);
     }
     return cells;
 }
 
 bool ShapeGenerator::shouldGenerateComboShape() const {
-    if (!m_board) return false;
-    if (ShapeConfig::isEasyBlankLimit(m_board->getBlank())) return false;
-    if (m_inputs.savedScore < 1500) return true;
+    if (!m_board)
+        return false;
+    if (ShapeConfig::isEasyBlankLimit(m_board->getBlank()))
+        return false;
+    if (m_inputs.savedScore < 1500)
+        return true;
     const Config& rule = ShapeConfig::shared()->getRule1();
     const double n = m_inputs.dealCount;
     const auto chance = static_cast<float>(static_cast<double>(rule.x) + static_cast<double>(rule.y) * std::log(n));
@@ -135,10 +156,12 @@ bool ShapeGenerator::shouldGenerateComboShape() const {
 std::vector<Ticket> ShapeGenerator::collectTickets(const std::function<bool(const ShapeItemConfig&)>& filter) const {
     std::vector<Ticket> tickets;
     for (const auto& entry : catalogue()) {
-        if (!filter(entry)) continue;
+        if (!filter(entry))
+            continue;
         // A group without a curve, or a curve that weighs nothing, cannot take part in a draw.
         const int weight = getGenerateChance(entry.group, m_inputs.dealCount);
-        if (weight <= 0) continue;
+        if (weight <= 0)
+            continue;
         tickets.push_back({&entry, weight});
     }
     return tickets;
@@ -153,23 +176,31 @@ const ShapeItemConfig* ShapeGenerator::randomShapeDataByLevel(int level) const {
 }
 
 bool ShapeGenerator::isValidShapes(const std::vector<const ShapeItemConfig*>& shapes) const {
-    if (shapes.size() < 3) return false;
-    if (std::any_of(shapes.begin(), shapes.end(), [](const ShapeItemConfig* s) { return s == nullptr; })) return false;
-    if (shapes[0]->group == shapes[1]->group && shapes[1]->group == shapes[2]->group) return false;
+    if (shapes.size() < 3)
+        return false;
+    if (std::any_of(shapes.begin(), shapes.end(), [](const ShapeItemConfig* s) { return s == nullptr; }))
+        return false;
+    if (shapes[0]->group == shapes[1]->group && shapes[1]->group == shapes[2]->group)
+        return false;
     int largest = 0;
     int blocks = 0;
     for (const auto* shape : shapes) {
-        if (shape->cells.empty()) return false;
-        if (shape->group == kLargestPieceGroup) ++largest;
+        if (shape->cells.empty())
+            return false;
+        if (shape->group == kLargestPieceGroup)
+            ++largest;
         blocks += getBlockCount(shape);
     }
-    if (largest > 1) return false;
-    if (m_mode != kLucky && blocks < 9) return false;
+    if (largest > 1)
+        return false;
+    if (m_mode != kLucky && blocks < 9)
+        return false;
     return hasShapeCanPlace(shapes);
 }
 
 bool ShapeGenerator::hasShapeCanPlace(const std::vector<const ShapeItemConfig*>& shapes) const {
-    if (!m_board) return false;
+    if (!m_board)
+        return false;
     return std::any_of(shapes.begin(), shapes.end(), [this](const ShapeItemConfig* shape) {
         return shape && m_board->canPlaceShape(ShapeData(shape->cells));
     });
@@ -185,10 +216,12 @@ std::vector<const ShapeItemConfig*> ShapeGenerator::generateNormalShapes() {
     for (int draw = 0; draw < kMaxNormalDraws; ++draw) {
         shapes.clear();
         for (int slot = 0; slot < 3; ++slot) shapes.push_back(randomShapeFromTickets(tickets));
-        if (isValidShapes(shapes)) return shapes;
+        if (isValidShapes(shapes))
+            return shapes;
     }
     engine::log("[ShapeGenerator]: no valid set after %d draws", kMaxNormalDraws);
-    if (shapes.size() == 3 && hasShapeCanPlace(shapes)) return shapes;
+    if (shapes.size() == 3 && hasShapeCanPlace(shapes))
+        return shapes;
     return singleCells();
 }
 
@@ -206,8 +239,7 @@ std::vector<const ShapeItemConfig*> ShapeGenerator::generateComboShapes() {
     m_bestScore = INT_MAX;
     const auto& shapes = catalogue();
     if (shapes.size() < 2) {
-        engine::log("[ShapeGenerator]: the catalogue holds %zu entries, too few for the combo search",
-                    shapes.size());
+        engine::log("[ShapeGenerator]: the catalogue holds %zu entries, too few for the combo search", shapes.size());
         return generateNormalShapes();
     }
     std::vector<const ShapeItemConfig*> trial(3, &shapes[1]);
@@ -224,7 +256,8 @@ std::vector<const ShapeItemConfig*> ShapeGenerator::generateComboShapes() {
     // Without a first placement there is no trial set to build on.
     if (!m_best.empty()) {
         runComboPass(1, record, weight);
-        if ((now() - start).count() <= kComboBudgetNs) runComboPass(2, record, weight);
+        if ((now() - start).count() <= kComboBudgetNs)
+            runComboPass(2, record, weight);
     }
     while (m_best.size() < 3) m_best.push_back(randomShapeOrSingle());
     engine::ProcessShuffleEngine::shared()->shuffle(m_best);
@@ -245,8 +278,8 @@ void ShapeGenerator::runComboPass(int slot, Parameter& record, const ParameterWe
     }
 }
 
-void ShapeGenerator::iteratorEdge(std::vector<const ShapeItemConfig*> trial, Parameter& record, int depth,
-                                  int endDepth, const ParameterWeight& weight) {
+void ShapeGenerator::iteratorEdge(std::vector<const ShapeItemConfig*> trial, Parameter& record, int depth, int endDepth,
+                                  const ParameterWeight& weight) {
     if (depth >= endDepth) {
         const int score = calculateEdge(record, weight);
         if (score < m_bestScore) {
@@ -257,37 +290,45 @@ void ShapeGenerator::iteratorEdge(std::vector<const ShapeItemConfig*> trial, Par
         }
         return;
     }
-    if (trial.empty() || depth < 0 || static_cast<std::size_t>(depth) >= trial.size()) return;
+    if (trial.empty() || depth < 0 || static_cast<std::size_t>(depth) >= trial.size())
+        return;
     if (m_sparseGuard == 3 && record.board.count() < 3) {
         m_sparseGuard = depth;
         return;
     }
     const ShapeItemConfig* shape = trial[static_cast<std::size_t>(depth)];
-    if (!shape || shape->group == kSingleCellGroup) return;
+    if (!shape || shape->group == kSingleCellGroup)
+        return;
 
     const ShapeData piece(shape->cells);
     // A piece without blocks would "fit" everywhere and be dealt as an empty slot.
-    if (piece.getBlockCount() == 0) return;
+    if (piece.getBlockCount() == 0)
+        return;
     record.cellCount = piece.getBlockCount();
     const BoardBits mask = piece.getShapeBit();
     for (int x = 0; x <= 10 - piece.getWidth(); ++x) {
         for (int y = 0; y <= 10 - piece.getHeight(); ++y) {
             const BoardBits placed = mask >> (x + 10 * y);
-            if ((placed & record.board).any()) continue;
+            if ((placed & record.board).any())
+                continue;
             Parameter child = record;
-            if (weight.clearingOnly && depth != 0 && (placed & record.startBoard).none()) continue;
+            if (weight.clearingOnly && depth != 0 && (placed & record.startBoard).none())
+                continue;
             child.board = child.board | placed;
             const int lines = m_board->checkFillNum(child.board);
             if (lines == 0) {
                 const std::int64_t score = calculateEdge(child, weight);
-                if (m_lastScore - 5 < score && score < m_lastScore + 5) continue;
+                if (m_lastScore - 5 < score && score < m_lastScore + 5)
+                    continue;
                 m_lastScore = score;
-                if (weight.clearingOnly) continue;
+                if (weight.clearingOnly)
+                    continue;
                 iteratorEdge(trial, child, depth + 1, endDepth, weight);
                 continue;
             }
             child.board = m_board->clearFill(child.board);
-            if (depth == 0) record.firstLines = lines;
+            if (depth == 0)
+                record.firstLines = lines;
             const int left = m_board->calculateShapeNoClearCount(child.board, placed);
             if (left == 0) {
                 record.maxLines = std::max(record.maxLines, lines);
@@ -306,13 +347,12 @@ int ShapeGenerator::calculateEdge(const Parameter& record, const ParameterWeight
     const int bottom = (board & ~((board << 10) | kBottomRowMask)).count();
     const int left = (board & ~((board >> 1) | kLeftColumnMask)).count();
     const int right = (board & ~((board << 1) | kRightColumnMask)).count();
-    const float edges = weight.rightEdgeWeight * static_cast<float>(right) +
-                        weight.bottomEdgeWeight * static_cast<float>(bottom) +
-                        weight.leftEdgeWeight * static_cast<float>(left) +
-                        weight.topEdgeWeight * static_cast<float>(top) -
-                        weight.maxLinesWeight * static_cast<float>(record.maxLines) -
-                        weight.firstLinesWeight * static_cast<float>(record.firstLines) -
-                        weight.allClearWeight * static_cast<float>(record.allClear);
+    const float edges =
+        weight.rightEdgeWeight * static_cast<float>(right) + weight.bottomEdgeWeight * static_cast<float>(bottom) +
+        weight.leftEdgeWeight * static_cast<float>(left) + weight.topEdgeWeight * static_cast<float>(top) -
+        weight.maxLinesWeight * static_cast<float>(record.maxLines) -
+        weight.firstLinesWeight * static_cast<float>(record.firstLines) -
+        weight.allClearWeight * static_cast<float>(record.allClear);
     const float score =
         static_cast<float>(weight.scale) * edges - weight.cellCountWeight * static_cast<float>(record.cellCount);
     return truncateWeight(score);
@@ -322,7 +362,8 @@ bool ShapeGenerator::canPlaceShape(const ShapeData& piece, const BoardBits& boar
     const BoardBits mask = piece.getShapeBit();
     for (int x = 0; x <= 10 - piece.getWidth(); ++x) {
         for (int y = 0; y <= 10 - piece.getHeight(); ++y) {
-            if (((mask >> (x + 10 * y)) & board).none()) return true;
+            if (((mask >> (x + 10 * y)) & board).none())
+                return true;
         }
     }
     return false;
@@ -334,7 +375,8 @@ std::vector<const ShapeItemConfig*> ShapeGenerator::generateLuckyShapes() {
 
 std::vector<const ShapeItemConfig*> ShapeGenerator::generateBadLuckShapes() {
     const ShapeItemConfig* misfit = findBadLuckShapes();
-    if (!misfit) return generateNormalShapes();
+    if (!misfit)
+        return generateNormalShapes();
     std::vector<const ShapeItemConfig*> shapes{misfit, findShapeCanPlace(), randomShape()};
     zorvan::shuffle(shapes.begin(), shapes.end());
     return shapes;
@@ -347,7 +389,8 @@ const ShapeItemConfig* ShapeGenerator::findShapeCanPlace() const {
             fitting.push_back(&entry);
         }
     }
-    if (fitting.empty()) return randomShapeDataByLevel(static_cast<int>(engine::Random::shared()->uniformInt(1, 4)));
+    if (fitting.empty())
+        return randomShapeDataByLevel(static_cast<int>(engine::Random::shared()->uniformInt(1, 4)));
     const auto pick = engine::Random::shared()->uniformInt(0, static_cast<std::int64_t>(fitting.size()) - 1);
     return fitting[static_cast<std::size_t>(pick)];
 }
@@ -359,7 +402,8 @@ const ShapeItemConfig* ShapeGenerator::findBadLuckShapes() const {
             misfits.push_back(&entry);
         }
     }
-    if (misfits.empty()) return nullptr;
+    if (misfits.empty())
+        return nullptr;
     const auto pick = engine::Random::shared()->uniformInt(0, static_cast<std::int64_t>(misfits.size()) - 1);
     return misfits[static_cast<std::size_t>(pick)];
 }
@@ -368,14 +412,18 @@ const ShapeItemConfig* ShapeGenerator::findComboShape() const {
     std::vector<const ShapeItemConfig*> bestEntries;
     int bestLines = 3;
     for (const auto& entry : catalogue()) {
-        if (entry.group > kLargestPieceGroup || !m_board) continue;
+        if (entry.group > kLargestPieceGroup || !m_board)
+            continue;
         const int lines = m_board->calculateMaxClearLineCount(ShapeData(entry.cells));
-        if (lines < bestLines) continue;
-        if (lines > bestLines && !bestEntries.empty()) bestEntries.clear();
+        if (lines < bestLines)
+            continue;
+        if (lines > bestLines && !bestEntries.empty())
+            bestEntries.clear();
         bestLines = lines;
         bestEntries.push_back(&entry);
     }
-    if (bestEntries.empty()) return randomShape();
+    if (bestEntries.empty())
+        return randomShape();
     const auto pick = engine::Random::shared()->uniformInt(0, static_cast<std::int64_t>(bestEntries.size()) - 1);
     return bestEntries[static_cast<std::size_t>(pick)];
 }
@@ -388,7 +436,8 @@ std::string ShapeGenerator::getDebugInfo() const {
     for (const auto& ticket : tickets) total += ticket.weight;
     char line[64];
     for (const auto& entry : catalogue()) {
-        if (entry.group >= kComboOnlyGroup) continue;
+        if (entry.group >= kComboOnlyGroup)
+            continue;
         const int weight = std::max(0, getGenerateChance(entry.group, n));
         const double share = total > 0 ? 100.0 * weight / static_cast<double>(total) : 0.0;
         std::snprintf(line, sizeof line, " : %.2f%%\n", share);

@@ -26,7 +26,8 @@ std::unique_ptr<StateManager>& instanceSlot() {
 std::optional<std::int32_t> toInt32(const json& value) {
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+    if (value.is_boolean())
+        return value.get<bool>() ? 1 : 0;
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
         return v > static_cast<std::uint64_t>(kMax) ? kMax : static_cast<std::int32_t>(v);
@@ -37,33 +38,41 @@ std::optional<std::int32_t> toInt32(const json& value) {
     }
     if (value.is_number_float()) {
         const double v = value.get<double>();
-        if (std::isnan(v)) return std::nullopt;
+        if (std::isnan(v))
+            return std::nullopt;
         return v >= kMax ? kMax : v <= kMin ? kMin : static_cast<std::int32_t>(v);
     }
     return std::nullopt;
 }
 
 std::optional<float> toFloat(const json& value) {
-    if (value.is_boolean()) return value.get<bool>() ? 1.0f : 0.0f;
-    if (!value.is_number()) return std::nullopt;
+    if (value.is_boolean())
+        return value.get<bool>() ? 1.0f : 0.0f;
+    if (!value.is_number())
+        return std::nullopt;
     const double v = value.get<double>();
     constexpr double kMax = std::numeric_limits<float>::max();
-    if (std::isnan(v)) return std::nullopt;
-    return v >= kMax ? std::numeric_limits<float>::max()
+    if (std::isnan(v))
+        return std::nullopt;
+    return v >= kMax    ? std::numeric_limits<float>::max()
            : v <= -kMax ? -std::numeric_limits<float>::max()
                         : static_cast<float>(v);
 }
 
 void readInt(const json& document, const char* key, std::int32_t& out) {
     auto it = document.find(key);
-    if (it == document.end()) return;
-    if (auto value = toInt32(*it)) out = *value;
+    if (it == document.end())
+        return;
+    if (auto value = toInt32(*it))
+        out = *value;
 }
 
 void readFloat(const json& document, const char* key, float& out) {
     auto it = document.find(key);
-    if (it == document.end()) return;
-    if (auto value = toFloat(*it)) out = *value;
+    if (it == document.end())
+        return;
+    if (auto value = toFloat(*it))
+        out = *value;
 }
 
 }  // namespace
@@ -75,7 +84,8 @@ StateManager* StateManager::shared() {
     }();
     (void)registered;
     auto& slot = instanceSlot();
-    if (!slot) slot.reset(new StateManager());
+    if (!slot)
+        slot.reset(new StateManager());
     return slot.get();
 }
 
@@ -95,7 +105,8 @@ void StateManager::loadData() {
     m_savedData = std::make_unique<SavedData>();
     auto* files = engine::FileUtils::shared();
     const std::string path = files->getWritablePath() + kFileName;
-    if (!files->isFileExist(path)) return;
+    if (!files->isFileExist(path))
+        return;
     const engine::Data bytes = files->getDataFromFile(path);
     // Strict: bytes after the one value make the whole file invalid.
     const json document = json::from_msgpack(bytes.bytes(), true, false);
@@ -106,7 +117,8 @@ void StateManager::loadData() {
     try {
         applyDocument(document);
         if (auto it = document.find("rwcn"); it != document.end()) {
-            if (auto count = toInt32(*it)) RewardHelper::shared()->setCoinDialogCount(*count);
+            if (auto count = toInt32(*it))
+                RewardHelper::shared()->setCoinDialogCount(*count);
         }
     } catch (const std::exception&) {
         engine::log("Invalid state file");
@@ -114,7 +126,8 @@ void StateManager::loadData() {
 }
 
 void StateManager::applyDocument(const json& document) {
-    if (!document.is_object()) return;
+    if (!document.is_object())
+        return;
     SavedData& data = *m_savedData;
     readInt(document, "clv", data.level);
     readInt(document, "cexp", data.exp);
@@ -133,27 +146,33 @@ void StateManager::applyDocument(const json& document) {
     // Arrays are taken element by element up to the first element that does not convert.
     if (auto it = document.find("fid"); it != document.end() && it->is_array()) {
         for (const auto& element : *it) {
-            if (!element.is_boolean()) break;
+            if (!element.is_boolean())
+                break;
             data.fillStates.push_back(element.get<bool>());
         }
     }
     if (auto it = document.find("dec"); it != document.end() && it->is_array()) {
         for (const auto& element : *it) {
-            if (!element.is_number()) break;
+            if (!element.is_number())
+                break;
             auto value = toInt32(element);
-            if (!value) break;
+            if (!value)
+                break;
             data.fillDecors.push_back(*value);
         }
     }
     if (auto it = document.find("shd"); it != document.end() && it->is_array()) {
         for (const auto& element : *it) {
-            if (!element.is_object()) break;
+            if (!element.is_object())
+                break;
             ShapeSaveData piece;
             if (auto pos = element.find("pos"); pos != element.end()) {
-                if (auto value = toInt32(*pos)) piece.pos = *value;
+                if (auto value = toInt32(*pos))
+                    piece.pos = *value;
             }
             if (auto dec = element.find("dec"); dec != element.end()) {
-                if (auto value = toInt32(*dec)) piece.dec = *value;
+                if (auto value = toInt32(*dec))
+                    piece.dec = *value;
             }
             if (auto raw = element.find("raw"); raw != element.end() && raw->is_string()) {
                 piece.raw = raw->get<std::string>();

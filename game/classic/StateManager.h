@@ -11,21 +11,21 @@
 
 /// The saved classic game as one plain record; the keys of the "state" file are noted per field.
 struct SavedData {
-    std::int32_t level = 1;            // "clv"
-    std::int32_t exp = 0;              // "cexp"
-    std::int32_t highScore = 0;        // "hsc"
-    std::int32_t score = 0;            // "csc"; above 0 means a game to resume
-    std::int32_t shapeRound = 1;       // "shct": sets dealt in this game
-    std::int32_t holderUseCount = 0;   // "hold"
-    std::int32_t rotateUseCount = 0;   // "rota"
-    std::int32_t resumeCount = 0;      // "resm"
+    std::int32_t level = 1;                     // "clv"
+    std::int32_t exp = 0;                       // "cexp"
+    std::int32_t highScore = 0;                 // "hsc"
+    std::int32_t score = 0;                     // "csc"; above 0 means a game to resume
+    std::int32_t shapeRound = 1;                // "shct": sets dealt in this game
+    std::int32_t holderUseCount = 0;            // "hold"
+    std::int32_t rotateUseCount = 0;            // "rota"
+    std::int32_t resumeCount = 0;               // "resm"
     std::array<std::int32_t, 5> comboCounts{};  // "cmb2" … "cmb6"
-    float duration = 0.0f;             // "dur"
-    float levelUpDuration = 0.0f;      // "ldur"
-    std::int32_t continueCount = 0;    // "ctnm"
-    std::vector<bool> fillStates;      // "fid"
-    std::vector<std::int32_t> fillDecors;  // "dec"
-    std::vector<ShapeSaveData> savedShapes;  // "shd"
+    float duration = 0.0f;                      // "dur"
+    float levelUpDuration = 0.0f;               // "ldur"
+    std::int32_t continueCount = 0;             // "ctnm"
+    std::vector<bool> fillStates;               // "fid"
+    std::vector<std::int32_t> fillDecors;       // "dec"
+    std::vector<ShapeSaveData> savedShapes;     // "shd"
 };
 
 /// The process-wide store of the classic game's persistent state, mirrored in the MessagePack file "state" in

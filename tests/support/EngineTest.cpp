@@ -7,8 +7,8 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/TaskPool.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace testing_support {
 namespace {
@@ -26,9 +26,8 @@ std::filesystem::path makeTempDir() {
 
 void EngineTest::SetUp() {
     m_logs = std::make_unique<LogCapture>();
-    engine::setAssertHook([this](const char* tag, const char* message) {
-        m_checkFailures.push_back(std::string(tag) + ": " + message);
-    });
+    engine::setAssertHook(
+        [this](const char* tag, const char* message) { m_checkFailures.push_back(std::string(tag) + ": " + message); });
     engine::Clock::shared()->setStepped(kStartWallTime);
     engine::Clock::shared()->setTimeZone("UTC");
     engine::Random::shared()->seed(5489u);
@@ -49,7 +48,8 @@ void EngineTest::TearDown() {
     // Background threads post to the director, so they stop before it goes.
     engine::TaskPool::shutdownIfRunning();
     engine::HttpClient::shutdownIfRunning();
-    if (m_scene) m_scene->release();
+    if (m_scene)
+        m_scene->release();
     m_scene = nullptr;
     engine::Director::resetForTest();
     engine::AutoreleasePool::shared()->clear();

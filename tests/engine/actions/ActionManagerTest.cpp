@@ -23,7 +23,8 @@ public:
         return node;
     }
     ~MortalNode() override {
-        if (m_destroyed) *m_destroyed = true;
+        if (m_destroyed)
+            *m_destroyed = true;
     }
 
 private:
@@ -123,8 +124,8 @@ TEST_F(ActionManagerTest, CallbackRemovingItsNodeKeepsItAliveUntilTheStepEnds) {
         scene()->addChild(node);
         step();  // the pool lets go: only the scene holds the node now
         ASSERT_EQ(node->getReferenceCount(), 1u);
-        node->runAction(Sequence::create({DelayTime::create(0.1f), c.remover(node),
-                                          CallFunc::create([&] { ++pending; }), FadeOut::create(0.2f)}));
+        node->runAction(Sequence::create(
+            {DelayTime::create(0.1f), c.remover(node), CallFunc::create([&] { ++pending; }), FadeOut::create(0.2f)}));
         node->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([&] { ++pending; })}));
         step(0.1f);
         EXPECT_TRUE(destroyed);

@@ -26,9 +26,17 @@ protected:
 /// Every property an action may touch, so one table can compare them all.
 std::vector<float> readState(const Node& node) {
     const Color3B& c = node.getColor();
-    return {node.getPositionX(), node.getPositionY(), node.getScaleX(), node.getScaleY(), node.getRotation(),
-            static_cast<float>(node.getOpacity()), static_cast<float>(c.r), static_cast<float>(c.g),
-            static_cast<float>(c.b), node.getContentSize().width, node.getContentSize().height};
+    return {node.getPositionX(),
+            node.getPositionY(),
+            node.getScaleX(),
+            node.getScaleY(),
+            node.getRotation(),
+            static_cast<float>(node.getOpacity()),
+            static_cast<float>(c.r),
+            static_cast<float>(c.g),
+            static_cast<float>(c.b),
+            node.getContentSize().width,
+            node.getContentSize().height};
 }
 
 struct StartState {
@@ -42,9 +50,17 @@ struct StartState {
 };
 
 std::vector<float> stateOf(const StartState& s) {
-    return {s.position.x, s.position.y, s.scaleX, s.scaleY, s.rotation, static_cast<float>(s.opacity),
-            static_cast<float>(s.color.r), static_cast<float>(s.color.g), static_cast<float>(s.color.b),
-            s.size.width, s.size.height};
+    return {s.position.x,
+            s.position.y,
+            s.scaleX,
+            s.scaleY,
+            s.rotation,
+            static_cast<float>(s.opacity),
+            static_cast<float>(s.color.r),
+            static_cast<float>(s.color.g),
+            static_cast<float>(s.color.b),
+            s.size.width,
+            s.size.height};
 }
 
 enum Field { kX, kY, kScaleX, kScaleY, kRotation, kOpacity, kRed, kGreen, kBlue, kWidth, kHeight };
@@ -69,72 +85,113 @@ struct IntervalCase {
 
 TEST_F(ActionTest, IntervalActionsFollowTheirFormulas) {
     const std::vector<IntervalCase> cases = {
-        {"MoveTo", {}, [] { return MoveTo::create(2.0f, Vec2(110.0f, -80.0f)); },
+        {"MoveTo",
+         {},
+         [] { return MoveTo::create(2.0f, Vec2(110.0f, -80.0f)); },
          [](auto& s, double t) {
              s[kX] = 10 + 100 * t;
              s[kY] = 20 - 100 * t;
          }},
-        {"MoveBy", {}, [] { return MoveBy::create(2.0f, Vec2(30.0f, -40.0f)); },
+        {"MoveBy",
+         {},
+         [] { return MoveBy::create(2.0f, Vec2(30.0f, -40.0f)); },
          [](auto& s, double t) {
              s[kX] = 10 + 30 * t;
              s[kY] = 20 - 40 * t;
          }},
-        {"JumpBy", {}, [] { return JumpBy::create(2.0f, Vec2(100.0f, 10.0f), 50.0f, 2); },
+        {"JumpBy",
+         {},
+         [] { return JumpBy::create(2.0f, Vec2(100.0f, 10.0f), 50.0f, 2); },
          [](auto& s, double t) {
              s[kX] = 10 + 100 * t;
              s[kY] = 20 + 10 * t + hop(50, 2, t);
          }},
-        {"JumpTo", {}, [] { return JumpTo::create(2.0f, Vec2(60.0f, 0.0f), 30.0f, 3); },
+        {"JumpTo",
+         {},
+         [] { return JumpTo::create(2.0f, Vec2(60.0f, 0.0f), 30.0f, 3); },
          [](auto& s, double t) {
              s[kX] = 10 + 50 * t;
              s[kY] = 20 - 20 * t + hop(30, 3, t);
          }},
-        {"BezierTo", {}, [] { return BezierTo::create(2.0f, {{0.0f, 100.0f}, {50.0f, 100.0f}, {200.0f, 0.0f}}); },
+        {"BezierTo",
+         {},
+         [] {
+             return BezierTo::create(2.0f, {{0.0f, 100.0f}, {50.0f, 100.0f}, {200.0f, 0.0f}});
+         },
          [](auto& s, double t) {
              s[kX] = cubicBezier(10, 0, 50, 200, t);
              s[kY] = cubicBezier(20, 100, 100, 0, t);
          }},
-        {"BezierToEqualControlPoints", {},
-         [] { return BezierTo::create(2.0f, {{40.0f, 40.0f}, {40.0f, 40.0f}, {80.0f, 20.0f}}); },
+        {"BezierToEqualControlPoints",
+         {},
+         [] {
+             return BezierTo::create(2.0f, {{40.0f, 40.0f}, {40.0f, 40.0f}, {80.0f, 20.0f}});
+         },
          [](auto& s, double t) {
              s[kX] = cubicBezier(10, 40, 40, 80, t);
              s[kY] = cubicBezier(20, 40, 40, 20, t);
          }},
-        {"BezierBy", {}, [] { return BezierBy::create(2.0f, {{0.0f, 100.0f}, {50.0f, 100.0f}, {200.0f, 0.0f}}); },
+        {"BezierBy",
+         {},
+         [] {
+             return BezierBy::create(2.0f, {{0.0f, 100.0f}, {50.0f, 100.0f}, {200.0f, 0.0f}});
+         },
          [](auto& s, double t) {
              s[kX] = 10 + cubicBezier(0, 0, 50, 200, t);
              s[kY] = 20 + cubicBezier(0, 100, 100, 0, t);
          }},
-        {"ScaleToUniform", {}, [] { return ScaleTo::create(2.0f, 3.0f); },
+        {"ScaleToUniform",
+         {},
+         [] { return ScaleTo::create(2.0f, 3.0f); },
          [](auto& s, double t) { s[kScaleX] = s[kScaleY] = 1 + 2 * t; }},
-        {"ScaleToPerAxis", {{10, 20}, 2.0f, 4.0f}, [] { return ScaleTo::create(2.0f, 0.0f, 1.0f); },
+        {"ScaleToPerAxis",
+         {{10, 20}, 2.0f, 4.0f},
+         [] { return ScaleTo::create(2.0f, 0.0f, 1.0f); },
          [](auto& s, double t) {
              s[kScaleX] = 2 - 2 * t;
              s[kScaleY] = 4 - 3 * t;
          }},
-        {"ScaleBy", {{10, 20}, 2.0f, 3.0f}, [] { return ScaleBy::create(2.0f, 1.5f, 0.5f); },
+        {"ScaleBy",
+         {{10, 20}, 2.0f, 3.0f},
+         [] { return ScaleBy::create(2.0f, 1.5f, 0.5f); },
          [](auto& s, double t) {
              s[kScaleX] = 2 + 1 * t;
              s[kScaleY] = 3 - 1.5 * t;
          }},
-        {"RotateBy", {{10, 20}, 1, 1, 30.0f}, [] { return RotateBy::create(2.0f, -90.0f); },
+        {"RotateBy",
+         {{10, 20}, 1, 1, 30.0f},
+         [] { return RotateBy::create(2.0f, -90.0f); },
          [](auto& s, double t) { s[kRotation] = 30 - 90 * t; }},
-        {"RotateTo", {{10, 20}, 1, 1, 20.0f}, [] { return RotateTo::create(2.0f, -30.0f); },
+        {"RotateTo",
+         {{10, 20}, 1, 1, 20.0f},
+         [] { return RotateTo::create(2.0f, -30.0f); },
          [](auto& s, double t) { s[kRotation] = 20 - 50 * t; }},
-        {"RotateToTheShortWayRound", {{10, 20}, 1, 1, 350.0f}, [] { return RotateTo::create(2.0f, 10.0f); },
+        {"RotateToTheShortWayRound",
+         {{10, 20}, 1, 1, 350.0f},
+         [] { return RotateTo::create(2.0f, 10.0f); },
          [](auto& s, double t) { s[kRotation] = t == 1.0 ? 10 : 350 + 20 * t; }},
-        {"FadeTo", {}, [] { return FadeTo::create(2.0f, 55); },
+        {"FadeTo",
+         {},
+         [] { return FadeTo::create(2.0f, 55); },
          [](auto& s, double t) { s[kOpacity] = std::round(255 - 200 * t); }},
-        {"FadeIn", {{10, 20}, 1, 1, 0, 0}, [] { return FadeIn::create(2.0f); },
+        {"FadeIn",
+         {{10, 20}, 1, 1, 0, 0},
+         [] { return FadeIn::create(2.0f); },
          [](auto& s, double t) { s[kOpacity] = std::round(255 * t); }},
-        {"FadeOut", {}, [] { return FadeOut::create(2.0f); },
+        {"FadeOut",
+         {},
+         [] { return FadeOut::create(2.0f); },
          [](auto& s, double t) { s[kOpacity] = std::round(255 - 255 * t); }},
-        {"TintTo", {}, [] { return TintTo::create(2.0f, Color3B(0, 128, 255)); },
+        {"TintTo",
+         {},
+         [] { return TintTo::create(2.0f, Color3B(0, 128, 255)); },
          [](auto& s, double t) {
              s[kRed] = std::round(255 - 255 * t);
              s[kGreen] = std::round(255 - 127 * t);
          }},
-        {"ResizeTo", {}, [] { return ResizeTo::create(2.0f, Size(200.0f, 10.0f)); },
+        {"ResizeTo",
+         {},
+         [] { return ResizeTo::create(2.0f, Size(200.0f, 10.0f)); },
          [](auto& s, double t) {
              s[kWidth] = 100 + 100 * t;
              s[kHeight] = 50 - 40 * t;
@@ -224,7 +281,9 @@ TEST_F(ActionTest, ZeroAndNegativeDurationsFinishOnTheFirstStep) {
         [] { return MoveTo::create(0.0f, Vec2(50.0f, 60.0f)); },
         [] { return MoveTo::create(-1.0f, Vec2(50.0f, 60.0f)); },
         [] { return MoveBy::create(-0.5f, Vec2(40.0f, 40.0f)); },
-        [] { return BezierTo::create(0.0f, {{0, 0}, {0, 0}, {50.0f, 60.0f}}); },
+        [] {
+            return BezierTo::create(0.0f, {{0, 0}, {0, 0}, {50.0f, 60.0f}});
+        },
     };
     for (const auto& make : makers) {
         Node* node = addNode({10.0f, 20.0f});
@@ -394,8 +453,8 @@ TEST_F(ActionTest, RepeatsOfZeroDurationRunOneIterationPerStep) {
     int afterCounted = 0;
     node->runAction(RepeatForever::create(
         Sequence::create({CallFunc::create([&] { ++forever; }), Place::create(Vec2(1.0f, 1.0f))})));
-    node->runAction(Sequence::create({Repeat::create(CallFunc::create([&] { ++counted; }), 3),
-                                      CallFunc::create([&] { afterCounted = counted; })}));
+    node->runAction(Sequence::create(
+        {Repeat::create(CallFunc::create([&] { ++counted; }), 3), CallFunc::create([&] { afterCounted = counted; })}));
     step();
     EXPECT_EQ(forever, 1);
     EXPECT_EQ(counted, 1);
@@ -541,7 +600,8 @@ public:
     [[nodiscard]] CountingInstant* reverse() const override { return clone(); }
     void update(float t) override {
         ActionInstant::update(t);
-        if (m_target && m_target->isVisible()) ++*m_counter;
+        if (m_target && m_target->isVisible())
+            ++*m_counter;
     }
 
 protected:
@@ -570,7 +630,8 @@ public:
 protected:
     RiseAndTurn() = default;
     bool initWithDuration(float duration, float height) {
-        if (!ActionInterval::initWithDuration(duration)) return false;
+        if (!ActionInterval::initWithDuration(duration))
+            return false;
         m_height = height;
         return true;
     }

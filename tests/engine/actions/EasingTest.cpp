@@ -22,25 +22,32 @@ constexpr double kBack = 1.70158;
 double bounceOut(double t) {
     constexpr double n = 7.5625;
     constexpr double d = 2.75;
-    if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) return n * (t - 1.5 / d) * (t - 1.5 / d) + 0.75;
-    if (t < 2.5 / d) return n * (t - 2.25 / d) * (t - 2.25 / d) + 0.9375;
+    if (t < 1 / d)
+        return n * t * t;
+    if (t < 2 / d)
+        return n * (t - 1.5 / d) * (t - 1.5 / d) + 0.75;
+    if (t < 2.5 / d)
+        return n * (t - 2.25 / d) * (t - 2.25 / d) + 0.9375;
     return n * (t - 2.625 / d) * (t - 2.625 / d) + 0.984375;
 }
 
 double elasticIn(double t, double p) {
-    if (t == 0 || t == 1) return t;
+    if (t == 0 || t == 1)
+        return t;
     return -std::pow(2, 10 * t - 10) * std::sin((t - 1 - p / 4) * 2 * kPi / p);
 }
 
 double elasticOut(double t, double p) {
-    if (t == 0 || t == 1) return t;
+    if (t == 0 || t == 1)
+        return t;
     return std::pow(2, -10 * t) * std::sin((t - p / 4) * 2 * kPi / p) + 1;
 }
 
 double elasticInOut(double t, double p) {
-    if (t == 0 || t == 1) return t;
-    if (t < 0.5) return elasticIn(2 * t, p) / 2;
+    if (t == 0 || t == 1)
+        return t;
+    if (t < 0.5)
+        return elasticIn(2 * t, p) / 2;
     return (elasticOut(2 * t - 1, p) + 1) / 2;
 }
 
@@ -103,7 +110,8 @@ std::vector<EaseCase> easeCases() {
          [](ActionInterval* a) { return EaseExponentialOut::create(a); }},
         {"EaseExponentialInOut", Ease::ExpoInOut, 0,
          [](double t) {
-             if (t == 0 || t == 1) return t;
+             if (t == 0 || t == 1)
+                 return t;
              return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
          },
          [](ActionInterval* a) { return EaseExponentialInOut::create(a); }},
@@ -202,7 +210,8 @@ TEST_F(EasingTest, EasedActionsEndExactlyOnTheirTargetWhenStepped) {
 
 TEST_F(EasingTest, ReverseTimeReversesTheCurve) {
     for (const EaseCase& c : easeCases()) {
-        if (c.curve == Ease::RateIn || c.curve == Ease::RateOut || c.curve == Ease::RateInOut) continue;
+        if (c.curve == Ease::RateIn || c.curve == Ease::RateOut || c.curve == Ease::RateInOut)
+            continue;
         SCOPED_TRACE(c.name);
         ActionEase* ease = c.make(MoveBy::create(1.0f, Vec2(10.0f, 0.0f)));
         ActionEase* reversed = ease->reverse();
@@ -239,9 +248,9 @@ TEST_F(EasingTest, EasingAnInstantOnlyGroupRunsItAtTheFirstStep) {
 TEST_F(EasingTest, BouncingOverASequenceRunsItsCallbackOnce) {
     Node* node = Node::create();
     int calls = 0;
-    auto* ease = EaseBounceOut::create(Sequence::create({MoveBy::create(0.5f, Vec2(100.0f, 0.0f)),
-                                                         CallFunc::create([&] { ++calls; }),
-                                                         MoveBy::create(0.5f, Vec2(0.0f, 100.0f))}));
+    auto* ease = EaseBounceOut::create(
+        Sequence::create({MoveBy::create(0.5f, Vec2(100.0f, 0.0f)), CallFunc::create([&] { ++calls; }),
+                          MoveBy::create(0.5f, Vec2(0.0f, 100.0f))}));
     ease->startWithTarget(node);
     ease->update(0.2f);  // bounce 0.3025: in the first move
     EXPECT_NEAR(node->getPositionX(), 100.0 * bounceOut(0.2) / 0.5, 1e-3);

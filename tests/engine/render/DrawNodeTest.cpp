@@ -51,8 +51,8 @@ TEST_F(DrawNodeTest, BezierCurvesBecomeLinesThroughTheirPoints) {
     const auto& p = node->getPrimitives();
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0].kind, Kind::Line);
-    EXPECT_EQ(p[0].points, (std::vector<Vec2>{Vec2(0, 0), Vec2(25, 37.5f), Vec2(50, 50), Vec2(75, 37.5f),
-                                              Vec2(100, 0)}));
+    EXPECT_EQ(p[0].points,
+              (std::vector<Vec2>{Vec2(0, 0), Vec2(25, 37.5f), Vec2(50, 50), Vec2(75, 37.5f), Vec2(100, 0)}));
     EXPECT_EQ(p[1].points, (std::vector<Vec2>{Vec2(0, 0), Vec2(40, 60), Vec2(80, 0)}));
     EXPECT_EQ(p[2].points, (std::vector<Vec2>{Vec2(0, 0), Vec2(10, 0)}));
 }

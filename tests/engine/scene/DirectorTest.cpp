@@ -294,8 +294,8 @@ TEST_F(DirectorTest, PushAndPopReenterTheSceneBelow) {
     auto* top = JournalScene::create("top", &journal);
     director()->pushScene(top);
     step();
-    EXPECT_EQ(journal, (Journal{"old.onExitTransitionDidStart", "old.onExit", "top.onEnter",
-                                "top.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(journal,
+              (Journal{"old.onExitTransitionDidStart", "old.onExit", "top.onEnter", "top.onEnterTransitionDidFinish"}));
     journal.clear();
     director()->popScene();
     step();

@@ -266,8 +266,8 @@ TEST_F(NodeTest, LifeCycleReachesTheSubtreeAndExitCallbackFiresBeforeChildrenExi
     Node* parent = Node::create();
     Node* child = Node::create();
     parent->addChild(child);
-    parent->setOnExitCallback([&] { order.push_back("parent exit callback, child running=" +
-                                                    std::to_string(child->isRunning())); });
+    parent->setOnExitCallback(
+        [&] { order.push_back("parent exit callback, child running=" + std::to_string(child->isRunning())); });
     child->setOnExitCallback([&] { order.push_back("child exit callback"); });
 
     scene()->addChild(parent);

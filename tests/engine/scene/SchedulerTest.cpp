@@ -52,7 +52,8 @@ TEST_F(SchedulerTest, CallbackThatSchedulesItsOwnKeyAgainKeepsTheNewTimer) {
     int fired = 0;
     std::function<void(float)> again = [&](float) {
         ++fired;
-        if (fired < 3) node()->scheduleOnce(again, 0.1f, "next");
+        if (fired < 3)
+            node()->scheduleOnce(again, 0.1f, "next");
     };
     node()->scheduleOnce(again, 0.1f, "next");
     advance(1.0f);
@@ -64,7 +65,8 @@ TEST_F(SchedulerTest, RepeatingCallbackCanUnscheduleItself) {
     int fired = 0;
     node()->schedule(
         [&](float) {
-            if (++fired == 2) node()->unschedule("increments");
+            if (++fired == 2)
+                node()->unschedule("increments");
         },
         0.1f, "increments");
     advance(1.0f);

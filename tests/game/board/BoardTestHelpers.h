@@ -12,7 +12,8 @@ inline FillData boardFromRows(const std::vector<std::string>& rows) {
     FillData board;
     for (int y = 0; y < static_cast<int>(rows.size()) && y < 10; ++y) {
         for (int x = 0; x < static_cast<int>(rows[y].size()) && x < 10; ++x) {
-            if (rows[y][x] == '#') board.fill(x + 10 * y, 1);
+            if (rows[y][x] == '#')
+                board.fill(x + 10 * y, 1);
         }
     }
     return board;

@@ -15,11 +15,14 @@ using board_test::boardFromRows;
 
 // Plain cell-by-cell references for the word-level tests.
 bool referenceFitsAt(const FillData& board, int x, int y, const ShapeData& piece) {
-    if (x < 0 || x > 9 || y < 0 || y > 9) return false;
-    if (piece.getWidth() >= 1 && (x + piece.getWidth() > 10 || y + piece.getHeight() > 10)) return false;
+    if (x < 0 || x > 9 || y < 0 || y > 9)
+        return false;
+    if (piece.getWidth() >= 1 && (x + piece.getWidth() > 10 || y + piece.getHeight() > 10))
+        return false;
     for (int r = 0; r < piece.getHeight(); ++r) {
         for (int c = 0; c < piece.getWidth(); ++c) {
-            if (piece.getValue(c, r) && board.isFilled(x + c + 10 * (y + r))) return false;
+            if (piece.getValue(c, r) && board.isFilled(x + c + 10 * (y + r)))
+                return false;
         }
     }
     return true;
@@ -28,7 +31,8 @@ bool referenceFitsAt(const FillData& board, int x, int y, const ShapeData& piece
 bool referenceFitsAnywhere(const FillData& board, const ShapeData& piece) {
     for (int x = 0; x < 10; ++x) {
         for (int y = 0; y < 10; ++y) {
-            if (referenceFitsAt(board, x, y, piece)) return true;
+            if (referenceFitsAt(board, x, y, piece))
+                return true;
         }
     }
     return false;
@@ -42,14 +46,16 @@ std::vector<bool> cellsOf(const BoardBits& bits) {
 
 bool referenceRowFull(const std::vector<bool>& cells, int row) {
     for (int x = 0; x < 10; ++x) {
-        if (!cells[x + 10 * row]) return false;
+        if (!cells[x + 10 * row])
+            return false;
     }
     return true;
 }
 
 bool referenceColumnFull(const std::vector<bool>& cells, int column) {
     for (int y = 0; y < 10; ++y) {
-        if (!cells[column + 10 * y]) return false;
+        if (!cells[column + 10 * y])
+            return false;
     }
     return true;
 }
@@ -65,7 +71,8 @@ BoardBits referenceClear(const BoardBits& bits) {
     const auto cells = cellsOf(bits);
     BoardBits out;
     for (int i = 0; i < 100; ++i) {
-        if (cells[i] && !referenceRowFull(cells, i / 10) && !referenceColumnFull(cells, i % 10)) out.setCell(i);
+        if (cells[i] && !referenceRowFull(cells, i / 10) && !referenceColumnFull(cells, i % 10))
+            out.setCell(i);
     }
     return out;
 }
@@ -202,7 +209,8 @@ TEST(FillDataTest, HintsMarkTheLinesAPlacementWouldComplete) {
 TEST(FillDataTest, MaxClearLineCountCountsOnlyPlacementsThatClearTheWholePiece) {
     FillData board;
     for (int x = 0; x < 10; ++x) {
-        if (x != 3) board.fill(IVec2(x, 4), 1);
+        if (x != 3)
+            board.fill(IVec2(x, 4), 1);
     }
     EXPECT_EQ(board.calculateMaxClearLineCount(ShapeData("1")), 1);
     EXPECT_EQ(board.calculateMaxClearLineCount(ShapeData("1-1")), 0);
@@ -231,15 +239,17 @@ TEST(FillDataTest, ContainsIndex) {
 
 TEST(FillDataTest, WordTestsAgreeWithCellByCellReference) {
     const std::vector<std::string> pieces = {
-        "1", "11", "1-1", "111", "1-1-1", "11-10", "01-11", "11-11", "1111", "1-1-1-1", "111-010", "10-11-01",
-        "011-110", "111-111-111", "11111", "1-1-1-1-1", "111-100-100", "001-001-111", "10-10", "1-11", "",
+        "1",     "11",        "1-1",         "111",         "1-1-1",    "11-10",   "01-11",
+        "11-11", "1111",      "1-1-1-1",     "111-010",     "10-11-01", "011-110", "111-111-111",
+        "11111", "1-1-1-1-1", "111-100-100", "001-001-111", "10-10",    "1-11",    "",
     };
     std::mt19937 random(20260115u);
     for (int round = 0; round < 3000; ++round) {
         FillData board;
         const int density = static_cast<int>(random() % 101);
         for (int i = 0; i < 100; ++i) {
-            if (static_cast<int>(random() % 100) < density) board.fill(i, 1);
+            if (static_cast<int>(random() % 100) < density)
+                board.fill(i, 1);
         }
         ShapeData piece(pieces[random() % pieces.size()]);
         const int turns = static_cast<int>(random() % 4);
@@ -254,8 +264,10 @@ TEST(FillDataTest, WordTestsAgreeWithCellByCellReference) {
         // Lines of arbitrary sets, not only of boards reachable in play.
         BoardBits bits = board.getFillBit();
         for (int k = 0; k < 10; ++k) {
-            if (random() % 4 == 0) bits |= kTopRowMask >> (10 * k);
-            if (random() % 4 == 0) bits |= kLeftColumnMask >> k;
+            if (random() % 4 == 0)
+                bits |= kTopRowMask >> (10 * k);
+            if (random() % 4 == 0)
+                bits |= kLeftColumnMask >> k;
         }
         ASSERT_EQ(board.checkFillNum(bits), referenceLineCount(bits));
         ASSERT_EQ(board.clearFill(bits), referenceClear(bits));

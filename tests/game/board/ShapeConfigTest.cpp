@@ -29,13 +29,15 @@ TEST_F(ShapeConfigTest, ShippedCatalogueIsSound) {
         if (entry.group < 16) {
             ASSERT_FALSE(catalogue->getGroupConfig(entry.group).empty()) << "group " << entry.group << " has no curve";
         }
-        if (entry.cells == "1") singleCellGroups.insert(entry.group);
+        if (entry.cells == "1")
+            singleCellGroups.insert(entry.group);
     }
     EXPECT_EQ(singleCellGroups, std::set<int>{1});
-    for (const char* piece : {"1", "11", "1-1", "111", "1-1-1", "1111", "1-1-1-1", "11111", "1-1-1-1-1", "11-11",
-                              "111-111-111", "11-10", "11-01", "01-11", "10-11", "111-100-100", "111-001-001",
-                              "001-001-111", "100-100-111", "111-010", "010-111", "01-11-01", "10-11-10",
-                              "011-110", "10-11-01", "110-011", "01-11-10"}) {
+    for (const char* piece :
+         {"1",        "11",          "1-1",         "111",         "1-1-1",       "1111",    "1-1-1-1",
+          "11111",    "1-1-1-1-1",   "11-11",       "111-111-111", "11-10",       "11-01",   "01-11",
+          "10-11",    "111-100-100", "111-001-001", "001-001-111", "100-100-111", "111-010", "010-111",
+          "01-11-01", "10-11-10",    "011-110",     "10-11-01",    "110-011",     "01-11-10"}) {
         EXPECT_EQ(cells.count(piece), 1u) << piece;
     }
     // Only the largest piece lives in group 9, where a set may hold one at most.
@@ -100,8 +102,7 @@ TEST_F(ShapeConfigTest, BadCataloguesKeepWhatCameBeforeTheFault) {
         {"empty text", "", 0, 0, 0.0f, true},
         {"not an object", "[1, 2, 3]", 0, 0, 0.0f, true},
         {"huge numbers", R"({"shapes": [{"cells": "1", "group": 1e300}], "rule1": {"x": -1e300}})", 1, 0,
-         -3.4028235e38f,
-         false},
+         -3.4028235e38f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

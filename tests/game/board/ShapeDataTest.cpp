@@ -21,7 +21,8 @@ std::vector<std::string> rowsOf(const ShapeData& shape) {
 std::vector<int> setBits(const BoardBits& bits) {
     std::vector<int> out;
     for (int bit = 99; bit >= 0; --bit) {
-        if (bits.testBit(bit)) out.push_back(bit);
+        if (bits.testBit(bit))
+            out.push_back(bit);
     }
     return out;
 }

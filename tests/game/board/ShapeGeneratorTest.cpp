@@ -82,7 +82,8 @@ std::string comboCatalogue(const std::vector<std::pair<std::string, int>>& entri
     std::string text = R"({"groups": {"1": [{"x": 1, "y": 0}], "2": [{"x": 1, "y": 0}], "3": [{"x": 1, "y": 0}],
                           "4": [{"x": 1, "y": 0}]}, "shapes": [)";
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i) text += ",";
+        if (i)
+            text += ",";
         text += R"({"cells": ")" + entries[i].first + R"(", "group": )" + std::to_string(entries[i].second) + "}";
     }
     return text + "]}";
@@ -146,8 +147,8 @@ TEST_F(ShapeGeneratorTest, ModeChoiceBoundaries) {
         int mode;
     };
     const Case cases[] = {
-        {29, 0, ShapeGenerator::kNormal},    {71, 0, ShapeGenerator::kNormal},  {30, 1499, ShapeGenerator::kCombo},
-        {70, 1499, ShapeGenerator::kCombo},  {50, 0, ShapeGenerator::kCombo},   {100, 1499, ShapeGenerator::kNormal},
+        {29, 0, ShapeGenerator::kNormal},    {71, 0, ShapeGenerator::kNormal}, {30, 1499, ShapeGenerator::kCombo},
+        {70, 1499, ShapeGenerator::kCombo},  {50, 0, ShapeGenerator::kCombo},  {100, 1499, ShapeGenerator::kNormal},
         {29, 1499, ShapeGenerator::kNormal},
     };
     for (const auto& c : cases) {
@@ -224,7 +225,8 @@ TEST_F(ShapeGeneratorTest, NormalDealsFromTheShippedCatalogueAreValid) {
         FillData board;
         const int density = static_cast<int>(boards() % 80);
         for (int i = 0; i < 100; ++i) {
-            if (static_cast<int>(boards() % 100) < density) board.fill(i, 1);
+            if (static_cast<int>(boards() % 100) < density)
+                board.fill(i, 1);
         }
         std::vector<int> rows;
         std::vector<int> columns;
@@ -232,10 +234,10 @@ TEST_F(ShapeGeneratorTest, NormalDealsFromTheShippedCatalogueAreValid) {
         ShapeGenerator generator(&board, false, inputs(0, 1 + deal));
         const auto set = generator.generateNormalShapes();
         ASSERT_EQ(set.size(), 3u);
-        const bool anyFits = std::any_of(set.begin(), set.end(), [&](const ShapeItemConfig* s) {
-            return board.canPlaceShape(ShapeData(s->cells));
-        });
-        if (!board.canPlaceShape(ShapeData("1"))) continue;
+        const bool anyFits = std::any_of(
+            set.begin(), set.end(), [&](const ShapeItemConfig* s) { return board.canPlaceShape(ShapeData(s->cells)); });
+        if (!board.canPlaceShape(ShapeData("1")))
+            continue;
         EXPECT_TRUE(anyFits);
         EXPECT_FALSE(set[0]->group == set[1]->group && set[1]->group == set[2]->group);
         EXPECT_LE(std::count_if(set.begin(), set.end(), [](const ShapeItemConfig* s) { return s->group == 9; }), 1);
@@ -367,7 +369,8 @@ TEST_F(ShapeGeneratorTest, ComboOnTheShippedCatalogueDealsThreeCatalogueEntries)
     for (int deal = 0; deal < 40; ++deal) {
         FillData board;
         for (int i = 0; i < 100; ++i) {
-            if (boards() % 2) board.fill(i, 1);
+            if (boards() % 2)
+                board.fill(i, 1);
         }
         std::vector<int> rows;
         std::vector<int> columns;
@@ -392,7 +395,7 @@ TEST_F(ShapeGeneratorTest, EdgeScoreCountsExposedSides) {
     record.cellCount = 2;
     record.firstLines = 1;
     EXPECT_EQ(generator.calculateEdge(record, weight), 3);  // 6 − 0.8 − 2 = 3.2, truncated
-    record.board = kTopRowMask | kLeftColumnMask;          // the board's own edges count as covered
+    record.board = kTopRowMask | kLeftColumnMask;           // the board's own edges count as covered
     record.cellCount = 0;
     record.firstLines = 0;
     EXPECT_EQ(generator.calculateEdge(record, weight), 9 + 9);

@@ -34,12 +34,24 @@ TEST_F(StateManagerTest, FirstStartHasTheDefaults) {
 }
 
 TEST_F(StateManagerTest, LoadsTheSavedGame) {
-    json document = {{"clv", 4},     {"cexp", 70},   {"hsc", 1234.9}, {"csc", 880},   {"shct", 12},
-                     {"hold", 2},    {"rota", 1},    {"resm", 3},     {"cmb2", 5},    {"cmb6", true},
-                     {"dur", 61.5},  {"ldur", 30.0}, {"ctnm", 1},     {"rwcn", 6},    {"fid", {true, false, 3, true}},
-                     {"dec", {1, 2.7, "x", 4}},
-                     {"shd", {{{"pos", 0}, {"dec", 3}, {"raw", "10-11-01"}}, {{"pos", 100}, {"raw", 5}}, 7,
-                              {{"pos", 2}}}}};
+    json document = {
+        {"clv", 4},
+        {"cexp", 70},
+        {"hsc", 1234.9},
+        {"csc", 880},
+        {"shct", 12},
+        {"hold", 2},
+        {"rota", 1},
+        {"resm", 3},
+        {"cmb2", 5},
+        {"cmb6", true},
+        {"dur", 61.5},
+        {"ldur", 30.0},
+        {"ctnm", 1},
+        {"rwcn", 6},
+        {"fid", {true, false, 3, true}},
+        {"dec", {1, 2.7, "x", 4}},
+        {"shd", {{{"pos", 0}, {"dec", 3}, {"raw", "10-11-01"}}, {{"pos", 100}, {"raw", 5}}, 7, {{"pos", 2}}}}};
     writeState(document);
     const SavedData& data = saved();
     EXPECT_EQ(data.level, 4);
