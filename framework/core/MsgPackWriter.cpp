@@ -6,7 +6,8 @@
 namespace zorvan {
 
 void MsgPackWriter::bigEndian(std::uint64_t value, int bytes) {
-    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) m_out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
+        m_out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void MsgPackWriter::header(std::uint32_t size, std::uint8_t fixBase, std::uint32_t fixLimit, std::uint8_t code16,

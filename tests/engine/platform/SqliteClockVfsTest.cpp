@@ -51,7 +51,8 @@ TEST_F(SqliteClockVfsTest, NowFollowsTheEngineClockAndTheTimeZone) {
 
 TEST_F(SqliteClockVfsTest, FilesWrittenThroughItAreOrdinaryDatabaseFiles) {
     db = openThrough(engine::sqliteClockVfsName());
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(v); INSERT INTO t VALUES('kept')", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(v); INSERT INTO t VALUES('kept')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     db = openThrough(nullptr);  // the default VFS reads what the clock VFS wrote
     EXPECT_EQ(text(db, "SELECT v FROM t"), "kept");
