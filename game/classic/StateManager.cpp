@@ -10,6 +10,7 @@
 #include "framework/ui/text/Localization.h"
 #include "game/board/RewardHelper.h"
 #include "game/classic/DbHelper.h"
+#include "meta/LevelManager.h"
 #include "services/Stats.h"
 
 #include <nlohmann/json.hpp>
@@ -136,6 +137,10 @@ void StateManager::loadData() {
         } else {
             try {
                 applyDocument(document);
+                LevelManager* levels = LevelManager::shared();
+                levels->setLevel(m_savedData->level);
+                levels->setExp(m_savedData->exp);
+                levels->setLevelUpPlayTime(m_savedData->levelUpDuration);
                 if (auto it = document.find("rwcn"); it != document.end()) {
                     if (auto count = toInt32(*it))
                         RewardHelper::shared()->setCoinDialogCount(*count);
@@ -271,6 +276,10 @@ void StateManager::setBestOfAllTime(int score) {
 }
 
 void StateManager::saveData() {
+    const LevelManager* levels = LevelManager::shared();
+    m_savedData->level = levels->getLevel();
+    m_savedData->exp = levels->getExp();
+    m_savedData->levelUpDuration = levels->getLevelUpPlayTime();
     auto bytes = std::make_shared<engine::Data>(
         engine::Data::takeOver(encode(*m_savedData, RewardHelper::shared()->getCoinDialogCount())));
     // The path is fixed now: the task may run after the writable directory moved on (tests).
@@ -284,6 +293,7 @@ void StateManager::clearGameState() {
     data = SavedData();
     data.highScore = highScore;
     readReviveControls();
+    LevelManager::shared()->clearLevel();
     saveData();
 }
 

@@ -88,14 +88,7 @@ TEST_F(StateManagerRecordsTest, WeekAndMonthFollowTheLocalCalendar) {
          300,
          500,
          999},
-        {"a Monday starts a week",
-         "UTC",
-         "2024-03-11",
-         0,
-         {{"2024-03-10", 999}, {"2024-03-11", 40}},
-         40,
-         40,
-         999},
+        {"a Monday starts a week", "UTC", "2024-03-11", 0, {{"2024-03-10", 999}, {"2024-03-11", 40}}, 40, 40, 999},
         {"the local day, not the UTC one",
          "Asia/Tokyo",
          "2024-03-10",
@@ -112,14 +105,7 @@ TEST_F(StateManagerRecordsTest, WeekAndMonthFollowTheLocalCalendar) {
          40,
          40,
          40},
-        {"no row today",
-         "UTC",
-         "2024-03-12",
-         0,
-         {{"2024-03-11", 60}, {"2024-03-01", 70}},
-         0,
-         60,
-         70},
+        {"no row today", "UTC", "2024-03-12", 0, {{"2024-03-11", 60}, {"2024-03-01", 70}}, 0, 60, 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,12 +147,9 @@ TEST_F(RecordTiesTest, TheBeatenRecordIsTheHighestBelowAndTheLaterWinsATie) {
         HighScore expected;
     };
     const Case cases[] = {
-        {{100, 100, 120, 150}, 100, {HighScore::NONE, 0}},
-        {{40, 80, 80, 80}, 100, {HighScore::ALL_TIME, 80}},
-        {{50, 70, 90, 200}, 95, {HighScore::MONTH, 90}},
-        {{50, 70, 90, 200}, 60, {HighScore::TODAY, 50}},
-        {{50, 50, 0, 200}, 60, {HighScore::MONTH, 50}},
-        {{0, 0, 0, 0}, 1, {HighScore::ALL_TIME, 0}},
+        {{100, 100, 120, 150}, 100, {HighScore::NONE, 0}}, {{40, 80, 80, 80}, 100, {HighScore::ALL_TIME, 80}},
+        {{50, 70, 90, 200}, 95, {HighScore::MONTH, 90}},   {{50, 70, 90, 200}, 60, {HighScore::TODAY, 50}},
+        {{50, 50, 0, 200}, 60, {HighScore::MONTH, 50}},    {{0, 0, 0, 0}, 1, {HighScore::ALL_TIME, 0}},
         {{0, 0, 0, 0}, 0, {HighScore::NONE, 0}},
     };
     for (const Case& c : cases) {
@@ -268,7 +251,9 @@ TEST_F(StateManagerRecordsTest, AValueThatIsNoNumberStopsTheMergeAndReportsFailu
         Rows after;
     };
     const Case cases[] = {
-        {"a text stops the merge", {{"2024-03-05", 5}, {"2024-03-06", "7"}, {"2024-03-07", 9}}, false,
+        {"a text stops the merge",
+         {{"2024-03-05", 5}, {"2024-03-06", "7"}, {"2024-03-07", 9}},
+         false,
          {{"2024-03-05", 5}}},
         {"null stops it too", {{"2024-03-05", nullptr}}, false, {}},
         {"null merges nothing", nullptr, true, {}},
