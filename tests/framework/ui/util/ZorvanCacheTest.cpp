@@ -8,6 +8,7 @@
 #include "framework/ui/widgets/SpineAnimation.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
+#include "tests/support/StandinArt.h"
 #include "tests/support/WidgetFixtures.h"
 
 namespace {
@@ -165,12 +166,14 @@ namespace {
 using ShippedParticleTest = testing_support::EngineTest;
 
 TEST_F(ShippedParticleTest, TheGoldLightThatTheSplashPreloadsLoopsWhileShown) {
+    testing_support::useStandinArt();
     ZorvanCache::preloadParticle(kGold, 3);
     const auto* entry = ZorvanCache::getCache(ZorvanCache::Type::Particle)->getEntry(kGold);
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->size(), 3u);
     auto* system = static_cast<engine::ParticleSystem*>(ZorvanCache::getParticle(kGold));
     EXPECT_LT(system->getDuration(), 0.0f);
+    EXPECT_NE(system->getTexture(), nullptr);
     scene()->addChild(system);
     advance(5.0f);
     EXPECT_TRUE(system->isActive());
