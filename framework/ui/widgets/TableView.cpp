@@ -49,8 +49,7 @@ void TableView::reloadAndKeepPosition() {
     stopAutoScroll();
     const float viewHeight = engine::Layout::getContentSize().height;
     const float newHeight = getInnerContainerSize().height;
-    const float y = oldSize.height < viewHeight ? viewHeight - newHeight
-                                                : oldPosition.y - (newHeight - oldSize.height);
+    const float y = oldSize.height < viewHeight ? viewHeight - newHeight : oldPosition.y - (newHeight - oldSize.height);
     setInnerContainerPosition({oldPosition.x, y});
     updateVisibleCells();
 }

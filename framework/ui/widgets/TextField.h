@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ui/EditBox.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/EditBox.h"
 
 #include <functional>
 #include <string>

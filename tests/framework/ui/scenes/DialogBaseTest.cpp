@@ -24,7 +24,8 @@ class DialogBaseTest : public scene_test::SceneFixture {
 protected:
     static int blockers(const zorvan::DialogBase* dialog) {
         int count = 0;
-        for (engine::Node* child : dialog->getChildren()) count += dynamic_cast<zorvan::ShallowTouches*>(child) != nullptr;
+        for (engine::Node* child : dialog->getChildren())
+            count += dynamic_cast<zorvan::ShallowTouches*>(child) != nullptr;
         return count;
     }
 };

@@ -90,8 +90,7 @@ TEST_F(ShallowTouchesTest, RegisteredListenersCallTheTargetsHandlers) {
     dispatcher()->injectTouchBegan(2, {5, 5});
     dispatcher()->injectTouchCancelled(2, {5, 5});
     key(kOtherKey);
-    EXPECT_THAT(recorder->calls,
-                ElementsAre("began", "moved", "ENDED", "began", "cancelled", "key down", "key up"));
+    EXPECT_THAT(recorder->calls, ElementsAre("began", "moved", "ENDED", "began", "cancelled", "key down", "key up"));
     EXPECT_THAT(heard, ElementsAre("touch", "touch", "press 40", "release 40")) << "nothing swallowed";
 }
 

@@ -51,7 +51,7 @@ TEST_F(EmbedScrollViewTest, ElementConfiguresTheView) {
         {"horizontal", "", Dir::Horizontal, Type::Absolute},
         {"vertical", "horizontal", Dir::Vertical, Type::Horizontal},
         {"horizontal", "vertital", Dir::Vertical, Type::Absolute},  // the direction only
-        {"sideways", "relative", Dir::Vertical, Type::Relative},   // unknown: the base's direction
+        {"sideways", "relative", Dir::Vertical, Type::Relative},    // unknown: the base's direction
         {"", "grid", Dir::Vertical, Type::Absolute},
     };
     for (const Case& c : cases) {
@@ -63,8 +63,8 @@ TEST_F(EmbedScrollViewTest, ElementConfiguresTheView) {
 }
 
 TEST_F(EmbedScrollViewTest, AutomaticInnerSizeCountsWidgetChildrenAndTheirMargins) {
-    auto* view = zorvan::make<EmbedScrollView>(scene(), json{{"size", "300,200"}, {"autoInnerSize", "true"},
-                                                             {"layout", "vertical"}});
+    auto* view = zorvan::make<EmbedScrollView>(
+        scene(), json{{"size", "300,200"}, {"autoInnerSize", "true"}, {"layout", "vertical"}});
     view->addChild(block(300, 100, {0, 5, 0, 5}));
     step();
     EXPECT_EQ(view->getInnerContainerSize(), Size(300, 200)) << "at least the view's height";
@@ -74,8 +74,8 @@ TEST_F(EmbedScrollViewTest, AutomaticInnerSizeCountsWidgetChildrenAndTheirMargin
     step();
     EXPECT_EQ(view->getInnerContainerSize(), Size(300, 330));
 
-    auto* row = zorvan::make<EmbedScrollView>(scene(), json{{"size", "300,200"}, {"autoInnerSize", "true"},
-                                                            {"layout", "horizontal"}, {"dir", "horizontal"}});
+    auto* row = zorvan::make<EmbedScrollView>(
+        scene(), json{{"size", "300,200"}, {"autoInnerSize", "true"}, {"layout", "horizontal"}, {"dir", "horizontal"}});
     row->addChild(block(200, 100, {10, 0, 10, 0}));
     row->addChild(block(200, 100));
     step();
@@ -97,8 +97,8 @@ protected:
         director()->setOpenGLView(view);
         director()->setDpi(480);
         page = zorvan::make<EmbedScrollView>(scene(), json{{"size", "300,400"}, {"innerSize", "300,1200"}});
-        strip = zorvan::make<EmbedScrollView>(nullptr, json{{"size", "300,100"}, {"innerSize", "900,100"},
-                                                            {"dir", "horizontal"}});
+        strip = zorvan::make<EmbedScrollView>(
+            nullptr, json{{"size", "300,100"}, {"innerSize", "900,100"}, {"dir", "horizontal"}});
         strip->setPosition(0, 950);
         page->addChild(strip);
         button = zorvan::make<zorvan::FlatButton>(nullptr);
@@ -176,8 +176,8 @@ TEST_F(EmbedScrollViewTest, WithoutAnEmbedScrollViewAncestorNothingIsHandedUp) {
     plain->setContentSize({300, 400});
     plain->setInnerContainerSize({300, 1200});
     scene()->addChild(plain);
-    auto* strip = zorvan::make<EmbedScrollView>(nullptr, json{{"size", "300,100"}, {"innerSize", "900,100"},
-                                                             {"dir", "horizontal"}});
+    auto* strip = zorvan::make<EmbedScrollView>(
+        nullptr, json{{"size", "300,100"}, {"innerSize", "900,100"}, {"dir", "horizontal"}});
     strip->setPosition(0, 950);
     plain->addChild(strip);
     step();

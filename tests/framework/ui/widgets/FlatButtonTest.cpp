@@ -72,9 +72,10 @@ TEST_F(FlatButtonTest, ContainIgnoreCaseFoldsOnlyAsciiLetters) {
         {"abc", "abcd", false},
         {"fonts/Roboto.ttf", "nunito", false},
         {"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\xA9", false},  // É is not an ASCII letter: not folded
-        {"x[y", "X{Y", false},                               // '[' and '{' differ by the same bit as case
+        {"x[y", "X{Y", false},                              // '[' and '{' differ by the same bit as case
     };
-    for (const Case& c : cases) EXPECT_EQ(zorvan::containIgnoreCase(c.text, c.part), c.found) << c.text << " / " << c.part;
+    for (const Case& c : cases)
+        EXPECT_EQ(zorvan::containIgnoreCase(c.text, c.part), c.found) << c.text << " / " << c.part;
 }
 
 TEST_F(FlatButtonTest, PressedLookFadesOnlyAButtonWithoutAnotherPressedLook) {
@@ -85,10 +86,18 @@ TEST_F(FlatButtonTest, PressedLookFadesOnlyAButtonWithoutAnotherPressedLook) {
     };
     const Case cases[] = {
         {"text only", [](FlatButton*) {}, true},
-        {"colour background", [](FlatButton* b) { b->setBackgroundColor({0, 0, 255, 255}, {0, 0, 128, 255}); }, false},
+        {"colour background",
+         [](FlatButton* b) {
+             b->setBackgroundColor({0, 0, 255, 255}, {0, 0, 128, 255});
+         },
+         false},
         {"pressed icon name", [](FlatButton* b) { b->setIcon("coin_hud/icon_coins"); }, false},
         {"pressed background", [](FlatButton* b) { b->setBackground("btn", {}); }, false},
-        {"click mask", [](FlatButton* b) { b->enableBtnClickMask({0, 0, 0, 32}); }, false},
+        {"click mask",
+         [](FlatButton* b) {
+             b->enableBtnClickMask({0, 0, 0, 32});
+         },
+         false},
         {"png icon only", [](FlatButton* b) { b->setIcon("common/icon_coin.png"); }, true},
     };
     for (const Case& c : cases) {

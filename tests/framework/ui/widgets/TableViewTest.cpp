@@ -217,7 +217,10 @@ TEST_F(TableViewTest, EveryMoveOfTheContentRefreshesTheCells) {
         std::function<void(TableView*)> move;
     };
     const Case cases[] = {
-        {"drag", [this](TableView*) { drag({150, 50}, {150, 210}, 8); }},
+        {"drag",
+         [this](TableView*) {
+             drag({150, 50}, {150, 210}, 8);
+         }},
         {"inertia",
          [this](TableView*) {
              drag({150, 50}, {150, 150}, 2);
