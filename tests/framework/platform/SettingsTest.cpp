@@ -60,6 +60,7 @@ TEST_F(SettingsTest, KeyTableHoldsTheFixedKeyTexts) {
         {Settings::kDailyATTTrackingState, "daily_att_tracking_State"},
         {Settings::kLastShowTurntableDialog, "last_show_turntable_track"},
         {Settings::kShowTurntableDialogTimes, "show_turntable_track_times"},
+        {Settings::kSkipUpdate, "skip_update"},
     };
     for (const Row& row : rows) EXPECT_STREQ(row.constant, row.text);
 }

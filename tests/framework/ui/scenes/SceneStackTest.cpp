@@ -159,8 +159,8 @@ TEST_F(SceneStackTest, PlainReplaceRunsTheLifeCycleInOrder) {
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(journal.empty()) << "nothing happens inside the call";
     step();
-    EXPECT_THAT(journal,
-                ElementsAre("journal exit start", "journal exit", "journal cleanup", "tutorial enter", "tutorial enter done"));
+    EXPECT_THAT(journal, ElementsAre("journal exit start", "journal exit", "journal cleanup", "tutorial enter",
+                                     "tutorial enter done"));
     EXPECT_EQ(director()->getRunningScene(), second);
 }
 
