@@ -210,8 +210,8 @@ json* topGroupChildren(json& document) {
     return &*groupChildren;
 }
 
-void translateAlongAxis(engine::Node* node, const std::string& name, const engine::Vec2& from,
-                        const engine::Vec2& to, const ActionCallbacks& callbacks, bool alongX) {
+void translateAlongAxis(engine::Node* node, const std::string& name, const engine::Vec2& from, const engine::Vec2& to,
+                        const ActionCallbacks& callbacks, bool alongX) {
     json document = xmlToJson(name + ".xml", json());
     if (document.is_null())
         return;
@@ -330,9 +330,8 @@ void runActionWithJson(engine::Node* node, const json& document, const ActionCal
             for (const json& entry : getChildren(document)) {
                 if (!entry.is_object())
                     throw DocumentError("an entry is not an element");
-                engine::Node* target = hasAttribute(entry, "nodeId")
-                                           ? findChildById(node, getString(entry, "nodeId"))
-                                           : node;
+                engine::Node* target =
+                    hasAttribute(entry, "nodeId") ? findChildById(node, getString(entry, "nodeId")) : node;
                 if (!target)
                     continue;
                 initNodeState(target, entry);

@@ -52,8 +52,7 @@ void initNodeState(engine::Node* node, const nlohmann::json& element);
 void runAction(engine::Node* node, const nlohmann::json& element, const ActionCallbacks& callbacks);
 /// Runs the document with its root's scales and the "x" and "y" of the top group's "Scale" elements
 /// multiplied by the factor.
-void runScaleActionWithXml(engine::Node* node, const std::string& name, float factor,
-                           const ActionCallbacks& callbacks);
+void runScaleActionWithXml(engine::Node* node, const std::string& name, float factor, const ActionCallbacks& callbacks);
 /// Runs the document from `from`, its top group's moves set so that the node ends at `to` along x:
 /// the second-to-last child's "offset" takes what the other "MoveBy" elements leave.
 void runTranslateXActionWithXml(engine::Node* node, const std::string& name, const engine::Vec2& from,

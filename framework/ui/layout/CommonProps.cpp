@@ -18,8 +18,8 @@
 namespace zorvan {
 
 const std::map<std::string, int> kAlignType = {
-    {"none", 0}, {"leftBottom", 1}, {"left", 2},        {"leftTop", 3}, {"bottom", 4},
-    {"center", 5}, {"top", 6},      {"rightBottom", 7}, {"right", 8},   {"rightTop", 9},
+    {"none", 0},   {"leftBottom", 1}, {"left", 2},        {"leftTop", 3}, {"bottom", 4},
+    {"center", 5}, {"top", 6},        {"rightBottom", 7}, {"right", 8},   {"rightTop", 9},
 };
 
 namespace {

@@ -78,9 +78,10 @@ engine::Node* makeGradientColorElement(NodeMaker&, const json& element) {
 
 engine::ClippingNode* NodeMaker::createClip(engine::Node*, const json& element) {
     const std::string stencilName = getString(element, "stencil");
-    engine::Node* stencil = hasAttribute(element, "rect")
-                                ? static_cast<engine::Node*>(makeScale9Sprite(nullptr, stencilName, getRect(element, "rect")))
-                                : makeSprite(nullptr, stencilName);
+    engine::Node* stencil =
+        hasAttribute(element, "rect")
+            ? static_cast<engine::Node*>(makeScale9Sprite(nullptr, stencilName, getRect(element, "rect")))
+            : makeSprite(nullptr, stencilName);
     if (!stencil)
         return nullptr;
     engine::ClippingNode* clip = engine::ClippingNode::create(stencil);

@@ -154,7 +154,7 @@ TEST_F(CommonPropsTest, MarginIsALayoutParameterOfWidgetsOnly) {
         engine::Margin expected;
     };
     const Case cases[] = {
-        {"10", {10, 10, 10, 10}},   {"10,20", {10, 20, 10, 20}}, {"1,2,3", {1, 2, 3, 2}},
+        {"10", {10, 10, 10, 10}},  {"10,20", {10, 20, 10, 20}}, {"1,2,3", {1, 2, 3, 2}},
         {"1,2,3,4", {1, 2, 3, 4}}, {"1,2,3,4,5", {1, 2, 3, 4}}, {"", {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -64,8 +64,8 @@ TEST_F(NodeMakerTest, SizeSpansTheScreenForNegativePartsAndTakesShares) {
         const char* size;
         Size expected;
     };
-    for (const Case& c : {Case{"-1,100", {750, 100}}, Case{"50%,50%", {375, 667}}, Case{"300", {300, 0}},
-                          Case{"20,-5", {20, 1334}}}) {
+    for (const Case& c :
+         {Case{"-1,100", {750, 100}}, Case{"50%,50%", {375, 667}}, Case{"300", {300, 0}}, Case{"20,-5", {20, 1334}}}) {
         Node* node = build(std::string("<Container size='") + c.size + "'/>");
         ASSERT_NE(node, nullptr) << c.size;
         EXPECT_EQ(node->getContentSize(), c.expected) << c.size;
@@ -103,9 +103,8 @@ TEST_F(NodeMakerTest, AColumnsComputedSizeFeedsItsOwnAlignment) {
 
 TEST_F(NodeMakerTest, RowWithoutSizeUsesWholeNumbers) {
     // Children with "size" stand for widgets measured at 100 × 40 and 51 × 31.
-    const json element = {{"type", "Row"},
-                          {"marginBetween", "10"},
-                          {"children", {{{"type", "Container"}}, {{"type", "Container"}}}}};
+    const json element = {
+        {"type", "Row"}, {"marginBetween", "10"}, {"children", {{{"type", "Container"}}, {{"type", "Container"}}}}};
     Node* row = Node::create();
     Node* first = Node::create();
     first->setContentSize({100, 40});
@@ -168,7 +167,8 @@ TEST_F(NodeMakerTest, EntriesThatBuildNoNodeShiftTheOffsetsOfTheChildrenAfterThe
         const char* between;
         Vec2 second;  // matched with the entry between the two, not with its own
     };
-    for (const Case& c : {Case{"<Action><Delay duration='1'/></Action>", {50, 50}}, Case{"<Unknown offset='7,0'/>", {57, 50}}}) {
+    for (const Case& c :
+         {Case{"<Action><Delay duration='1'/></Action>", {50, 50}}, Case{"<Unknown offset='7,0'/>", {57, 50}}}) {
         Node* column = build(std::string("<Column size='100,200'><Container/>") + c.between +
                              "<Container offset='30,0'/></Column>");
         ASSERT_NE(column, nullptr) << c.between;
@@ -188,16 +188,17 @@ TEST_F(NodeMakerTest, ALayoutThatRunsOutOfEntriesSkipsTheCommonAttributes) {
 
 TEST_F(NodeMakerTest, ActionChildrenRunOnTheNodeAndAnimationChildrenAreSkipped) {
     const std::string anim = (writableDir() / "grow").string();
-    ASSERT_TRUE(engine::FileUtils::shared()->writeStringToFile(
-        "<Action><Scale duration='0' value='3'/></Action>", anim + ".xml"));
-    Node* node = zorvan::makeNodeWithXmlData(
-        scene(),
-        "<Container>"
-        "  <Action src='" + anim + "'/>"
-        "  <Action rotate='45'><FadeTo duration='0' opacity='100'/></Action>"
-        "  <Animation name='idle'/>"
-        "</Container>",
-        json());
+    ASSERT_TRUE(engine::FileUtils::shared()->writeStringToFile("<Action><Scale duration='0' value='3'/></Action>",
+                                                               anim + ".xml"));
+    Node* node = zorvan::makeNodeWithXmlData(scene(),
+                                             "<Container>"
+                                             "  <Action src='" +
+                                                 anim +
+                                                 "'/>"
+                                                 "  <Action rotate='45'><FadeTo duration='0' opacity='100'/></Action>"
+                                                 "  <Animation name='idle'/>"
+                                                 "</Container>",
+                                             json());
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->getChildren().empty());
     EXPECT_EQ(node->getRotation(), 45.0f) << "the inline document's start state applies at once";
