@@ -102,8 +102,8 @@ TEST_F(ActionDocumentsTest, RepeatCountsOnTimedActionsOnly) {
         EXPECT_EQ(calls, c.iterations) << c.repeat;
     }
     int shown = 0;
-    engine::FiniteTimeAction* instant = action("<CallFunc func='tick' repeat='3' ease='easeIn'/>",
-                                               {{"tick", [&shown] { ++shown; }}});
+    engine::FiniteTimeAction* instant =
+        action("<CallFunc func='tick' repeat='3' ease='easeIn'/>", {{"tick", [&shown] { ++shown; }}});
     ASSERT_NE(instant, nullptr);
     EXPECT_EQ(dynamic_cast<engine::ActionInterval*>(instant), nullptr) << "an instant ignores both modifiers";
     EXPECT_NE(dynamic_cast<engine::Hide*>(action("<Hide repeat='-1'/>")), nullptr);
@@ -283,23 +283,34 @@ TEST_F(ActionDocumentsTest, AnimateKeepsATenthOfASecondPerFrameWithoutDelay) {
     auto* plain = dynamic_cast<engine::Animate*>(action("<Animate src='fx/spark_%d.png' start='1' end='3'/>"));
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(plain->getDuration(), 0.3f);
-    auto* slow = dynamic_cast<engine::Animate*>(action("<Animate src='fx/spark_%d.png' start='1' end='3' delay='0.2' loops='2'/>"));
+    auto* slow = dynamic_cast<engine::Animate*>(
+        action("<Animate src='fx/spark_%d.png' start='1' end='3' delay='0.2' loops='2'/>"));
     ASSERT_NE(slow, nullptr);
     EXPECT_FLOAT_EQ(slow->getDuration(), 1.2f);
 }
 
 TEST_F(ActionDocumentsTest, EveryActionTypeBuilds) {
     const char* elements[] = {
-        "<Sequence><Delay duration='1'/></Sequence>", "<Spawn><Delay duration='1'/></Spawn>",
-        "<MoveTo duration='1' pos='1,1'/>",            "<MoveBy duration='1' offset='1,1'/>",
-        "<Place pos='1,1'/>",                          "<Scale duration='1' value='2'/>",
-        "<FadeIn duration='1'/>",                      "<FadeOut duration='1'/>",
-        "<FadeTo duration='1' opacity='9'/>",          "<TintTo duration='1' color='#FF0000'/>",
-        "<RotateBy duration='1' angle='9'/>",          "<RotateTo duration='1' angle='9'/>",
-        "<Delay duration='1'/>",                       "<CallFunc func='f'/>",
-        "<RemoveSelf/>",                               "<Show/>",
-        "<Hide/>",                                     "<ResizeTo duration='1' size='9,9'/>",
-        "<Animate src='f%d'/>",                        "<BezierTo duration='1' c1='1,1' c2='2,2' end='3,3'/>",
+        "<Sequence><Delay duration='1'/></Sequence>",
+        "<Spawn><Delay duration='1'/></Spawn>",
+        "<MoveTo duration='1' pos='1,1'/>",
+        "<MoveBy duration='1' offset='1,1'/>",
+        "<Place pos='1,1'/>",
+        "<Scale duration='1' value='2'/>",
+        "<FadeIn duration='1'/>",
+        "<FadeOut duration='1'/>",
+        "<FadeTo duration='1' opacity='9'/>",
+        "<TintTo duration='1' color='#FF0000'/>",
+        "<RotateBy duration='1' angle='9'/>",
+        "<RotateTo duration='1' angle='9'/>",
+        "<Delay duration='1'/>",
+        "<CallFunc func='f'/>",
+        "<RemoveSelf/>",
+        "<Show/>",
+        "<Hide/>",
+        "<ResizeTo duration='1' size='9,9'/>",
+        "<Animate src='f%d'/>",
+        "<BezierTo duration='1' c1='1,1' c2='2,2' end='3,3'/>",
     };
     for (const char* element : elements) EXPECT_NE(action(element, {{"f", [] {}}}), nullptr) << element;
 }
@@ -324,8 +335,9 @@ TEST_F(ActionDocumentsTest, TheActionsReachTheNode) {
 }
 
 TEST_F(ActionDocumentsTest, ScaleDocumentsScaledByAFactor) {
-    const std::string name = document("anim/pop", "<Action scale='0.5'><Sequence><Scale duration='0' x='2'/>"
-                                                  "<Delay duration='0.1'/><Scale duration='0' x='1' y='4'/></Sequence></Action>");
+    const std::string name = document("anim/pop",
+                                      "<Action scale='0.5'><Sequence><Scale duration='0' x='2'/>"
+                                      "<Delay duration='0.1'/><Scale duration='0' x='1' y='4'/></Sequence></Action>");
     zorvan::runScaleActionWithXml(node(), (writableDir() / name).string(), 2.0f, {});
     EXPECT_EQ(node()->getScale(), 1.0f);
     step();
@@ -337,8 +349,10 @@ TEST_F(ActionDocumentsTest, ScaleDocumentsScaledByAFactor) {
 }
 
 TEST_F(ActionDocumentsTest, TranslateDocumentsEndWhereAsked) {
-    const std::string name = document("anim/slide", "<Action><Sequence><MoveBy duration='0.1' offset='30,5'/>"
-                                                    "<MoveBy duration='0.1' offset='999,0'/><Delay duration='0.1'/></Sequence></Action>");
+    const std::string name =
+        document("anim/slide",
+                 "<Action><Sequence><MoveBy duration='0.1' offset='30,5'/>"
+                 "<MoveBy duration='0.1' offset='999,0'/><Delay duration='0.1'/></Sequence></Action>");
     zorvan::runTranslateXActionWithXml(node(), (writableDir() / name).string(), Vec2(10, 20), Vec2(110, 70), {});
     EXPECT_EQ(node()->getPosition(), Vec2(10, 20));
     advance(0.5f);
@@ -351,7 +365,8 @@ TEST_F(ActionDocumentsTest, TranslateDocumentsEndWhereAsked) {
 }
 
 TEST_F(ActionDocumentsTest, RunnersLoadTheDocumentWithParameters) {
-    const std::string name = (writableDir() / document("anim/fall", "<Action pos='${x},0'><Delay duration='${d}'/></Action>")).string();
+    const std::string name =
+        (writableDir() / document("anim/fall", "<Action pos='${x},0'><Delay duration='${d}'/></Action>")).string();
     zorvan::runActionWithXml(node(), name, json{{"x", "42"}, {"d", "0.5"}});
     EXPECT_EQ(node()->getPosition(), Vec2(42, 0));
     EXPECT_EQ(node()->getNumberOfRunningActions(), 1u);

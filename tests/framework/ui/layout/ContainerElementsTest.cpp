@@ -14,10 +14,11 @@ TEST_F(ContainerElementsTest, LayoutOrientationKeepsItsSpelling) {
         const char* orientation;
         Type type;
     };
-    for (const Case& c : {Case{"vertical", Type::Vertical}, Case{"horizantal", Type::Horizontal},
-                          Case{"horizontal", Type::Absolute}, Case{"relative", Type::Relative},
-                          Case{"", Type::Absolute}}) {
-        auto* layout = dynamic_cast<engine::Layout*>(build(std::string("<Layout orientation='") + c.orientation + "'/>"));
+    for (const Case& c :
+         {Case{"vertical", Type::Vertical}, Case{"horizantal", Type::Horizontal}, Case{"horizontal", Type::Absolute},
+          Case{"relative", Type::Relative}, Case{"", Type::Absolute}}) {
+        auto* layout =
+            dynamic_cast<engine::Layout*>(build(std::string("<Layout orientation='") + c.orientation + "'/>"));
         ASSERT_NE(layout, nullptr) << c.orientation;
         EXPECT_EQ(layout->getLayoutType(), c.type) << c.orientation;
     }
@@ -37,7 +38,8 @@ TEST_F(ContainerElementsTest, ListViewDirectionAndMargin) {
         {"", engine::ListView::create()->getDirection()},
     };
     for (const Case& c : cases) {
-        auto* list = dynamic_cast<engine::ListView*>(build(std::string("<ListView itemMargin='12' ") + c.attributes + "/>"));
+        auto* list =
+            dynamic_cast<engine::ListView*>(build(std::string("<ListView itemMargin='12' ") + c.attributes + "/>"));
         ASSERT_NE(list, nullptr) << c.attributes;
         EXPECT_EQ(list->getDirection(), c.direction) << c.attributes;
         EXPECT_EQ(list->getItemsMargin(), 12.0f);

@@ -40,13 +40,17 @@ TEST_F(PictureElementsTest, FlipsAndTheRightToLeftFlip) {
         bool flippedY;
     };
     const Case cases[] = {
-        {0, "flipRTL='true'", false, false}, {12, "flipRTL='true'", true, false}, {12, "", false, false},
-        {0, "flipX='true'", true, false},    {12, "flipX='true' flipRTL='true'", true, false},
+        {0, "flipRTL='true'", false, false},
+        {12, "flipRTL='true'", true, false},
+        {12, "", false, false},
+        {0, "flipX='true'", true, false},
+        {12, "flipX='true' flipRTL='true'", true, false},
         {0, "flipY='true'", false, true},
     };
     for (const Case& c : cases) {
         useLanguage(c.lang);
-        auto* sprite = dynamic_cast<engine::Sprite*>(build(std::string("<Sprite src='common/arrow.png' ") + c.attributes + "/>"));
+        auto* sprite =
+            dynamic_cast<engine::Sprite*>(build(std::string("<Sprite src='common/arrow.png' ") + c.attributes + "/>"));
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->isFlippedX(), c.flippedX) << c.lang << " " << c.attributes;
         EXPECT_EQ(sprite->isFlippedY(), c.flippedY) << c.lang << " " << c.attributes;
@@ -134,8 +138,9 @@ TEST_F(PictureElementsTest, ClipStencilPlacement) {
 
 TEST_F(PictureElementsTest, AClipIsAlignedAgainAgainstItsParent) {
     frame("common/mask.png", {50, 50});
-    Node* root = build("<Container size='300,100'><Clip id='clip' stencil='common/mask.png' size='100,50' "
-                       "align='rightTop'/></Container>");
+    Node* root = build(
+        "<Container size='300,100'><Clip id='clip' stencil='common/mask.png' size='100,50' "
+        "align='rightTop'/></Container>");
     auto* clip = zorvan::findChildById<engine::ClippingNode>(root, "clip");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->getPosition(), Vec2(200, 50));

@@ -17,7 +17,7 @@ protected:
     Label* label(const std::string& attributes) { return dynamic_cast<Label*>(build("<Label " + attributes + "/>")); }
     static std::string fontOf(const Label* label) {
         return label->getLabelType() == LabelType::Ttf ? label->getTTFConfig().fontFilePath
-                                                        : label->getSystemFontName();
+                                                       : label->getSystemFontName();
     }
 };
 
@@ -90,8 +90,9 @@ TEST_F(TextElementsTest, EffectsAndTheirDefaults) {
     EXPECT_EQ(plain->getOutlineColor(), engine::Color4B(255, 0, 0, 255));
     EXPECT_EQ(plain->getTextColor(), engine::Color4B(0, 255, 0, 255));
 
-    Label* set = label("text='ok' shadowColor='#000000' shadowOffset='3,-4' outlineColor='#FF0000' outlineSize='3' "
-                       "textAlign='center'");
+    Label* set = label(
+        "text='ok' shadowColor='#000000' shadowOffset='3,-4' outlineColor='#FF0000' outlineSize='3' "
+        "textAlign='center'");
     EXPECT_EQ(set->getShadowOffset(), Size(3, -4));
     EXPECT_EQ(set->getOutlineSize(), 3);
     EXPECT_EQ(set->getHorizontalAlignment(), engine::TextHAlignment::Center);
@@ -113,8 +114,8 @@ TEST_F(TextElementsTest, ALabelWhoseFontCannotBeLoadedYieldsNoNode) {
 
 TEST_F(TextElementsTest, RichTextStylesFromClassMembers) {
     const std::string markup = "text='&lt;Red&gt;Warn&lt;/Red&gt; and more' fontSize='20' textColor='#FFFFFF'";
-    auto* rich = dynamic_cast<engine::RichText*>(
-        build("<RichText " + markup + " classRed='color:#FF0000 size:30px bold'/>"));
+    auto* rich =
+        dynamic_cast<engine::RichText*>(build("<RichText " + markup + " classRed='color:#FF0000 size:30px bold'/>"));
     ASSERT_NE(rich, nullptr);
     ASSERT_GE(rich->getRuns().size(), 2u);
     EXPECT_EQ(rich->getRuns().front().color, engine::Color4B(255, 0, 0, 255));
