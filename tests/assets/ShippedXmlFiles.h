@@ -13,7 +13,6 @@ namespace xml_lint {
 //   {.path = "layout/game/game_scene.xml", .ids = {"content", "frame"}, .params = {"ad_bg_height"}},
 //   {.path = "anim/fall_cell.xml", .params = {"delay"}, .callbacks = {"finish"}},
 //   {.path = "trans/fade_in.xml"},
-inline const std::vector<ShippedFile> kShippedFiles = {
-};
+inline const std::vector<ShippedFile> kShippedFiles = {};
 
 }  // namespace xml_lint

@@ -23,9 +23,9 @@ using Names = std::set<std::string>;
 
 /// Read by the node maker and the common attributes for every layout element.
 const Names kCommonAttributes = {
-    "type",    "id",      "z",       "background", "scale",     "scaleX",   "scaleY",     "opacity",
-    "anchor",  "color",   "rotate",  "visible",    "ignoreAnchor", "margin", "position",  "align",
-    "enableRTL", "offset", "offsetX", "offsetPad", "safeTop",   "safeBottom", "size",     "cascadeOpacity",
+    "type",      "id",     "z",       "background", "scale",        "scaleX",     "scaleY",   "opacity",
+    "anchor",    "color",  "rotate",  "visible",    "ignoreAnchor", "margin",     "position", "align",
+    "enableRTL", "offset", "offsetX", "offsetPad",  "safeTop",      "safeBottom", "size",     "cascadeOpacity",
 };
 const Names kCommonBooleans = {"visible", "ignoreAnchor", "cascadeOpacity", "enableRTL"};
 
@@ -78,17 +78,46 @@ const std::map<std::string, ElementRule>& layoutElements() {
         {"CheckBox", {{"bg", "cross"}, {}}},
         {"ShallowTouches", {{}, {}}},
         {"Calendar", {{}, {}}},
-        {"CircularProgress", {{"innerRadius", "outterRadius", "trackColor", "progressColor", "trackImg", "progress"}, {}}},
+        {"CircularProgress",
+         {{"innerRadius", "outterRadius", "trackColor", "progressColor", "trackImg", "progress"}, {}}},
         {"ProgressTimer", {{"img", "radial", "midpoint", "changeRate", "percent"}, {"radial"}}},
         {"ScoreController", {{}, {}}},
         {"Button",
-         {{"icon",          "iconFlipRTL",      "iconColor",       "clickIconColor",        "font",
-           "text",          "textSize",         "textColor",       "clickTextColor",        "clickInnerOffset",
-           "textAlign",     "textMargin",       "outlineColor",    "outlineSize",           "clickTextOutlineColor",
-           "shadowColor",   "shadowOffset",     "bold",            "light",                 "underline",
-           "underlineOffset", "underlineOffsetY", "underlineOffsetX", "iconOffset",          "iconScale",
-           "textOffset",    "bg",               "bgRect",          "bgColor",               "bgClickColor",
-           "bgImgColor",    "bgImgClickColor",  "autoScale",       "width",                 "mask"},
+         {{"icon",
+           "iconFlipRTL",
+           "iconColor",
+           "clickIconColor",
+           "font",
+           "text",
+           "textSize",
+           "textColor",
+           "clickTextColor",
+           "clickInnerOffset",
+           "textAlign",
+           "textMargin",
+           "outlineColor",
+           "outlineSize",
+           "clickTextOutlineColor",
+           "shadowColor",
+           "shadowOffset",
+           "bold",
+           "light",
+           "underline",
+           "underlineOffset",
+           "underlineOffsetY",
+           "underlineOffsetX",
+           "iconOffset",
+           "iconScale",
+           "textOffset",
+           "bg",
+           "bgRect",
+           "bgColor",
+           "bgClickColor",
+           "bgImgColor",
+           "bgImgClickColor",
+           "autoScale",
+           "width",
+           "mask"},
           {"iconFlipRTL", "bold", "light", "underline", "mask"}}},
         // The game's own types.
         {"GameCoinHud", {{}, {}}},
@@ -105,8 +134,8 @@ const std::map<std::string, ElementRule>& layoutElements() {
     return rules;
 }
 
-const Names kStartState = {"size",   "scale",   "scaleX",         "scaleY",  "pos",    "anchor",
-                           "move",   "rotate",  "opacity",        "cascadeOpacity", "visible", "stopAll"};
+const Names kStartState = {"size", "scale",  "scaleX",  "scaleY",         "pos",     "anchor",
+                           "move", "rotate", "opacity", "cascadeOpacity", "visible", "stopAll"};
 const Names kStartStateBooleans = {"cascadeOpacity", "visible", "stopAll"};
 
 struct ActionRule {
@@ -143,12 +172,12 @@ const std::map<std::string, ActionRule>& actionElements() {
 }
 
 const Names kEaseNames = {
-    "easeIn",        "easeOut",        "easeInOut",        "easeInSine",    "easeOutSine",    "easeInOutSine",
-    "easeInQuad",    "easeOutQuad",    "easeInOutQuad",    "easeInCubic",   "easeOutCubic",   "easeInOutCubic",
-    "easeInQuart",   "easeOutQuart",   "easeInOutQuart",   "easeInQuint",   "easeOutQuint",   "easeInOutQuint",
-    "easeInExpo",    "easeOutExpo",    "easeInOutExpo",    "easeInCirc",    "easeOutCirc",    "easeInOutCirc",
-    "easeInBack",    "easeOutBack",    "easeInOutBack",    "easeInElastic", "easeOutElastic", "easeInOutElastic",
-    "easeInBounce",  "easeOutBounce",  "easeInOutBounce",
+    "easeIn",       "easeOut",       "easeInOut",       "easeInSine",    "easeOutSine",    "easeInOutSine",
+    "easeInQuad",   "easeOutQuad",   "easeInOutQuad",   "easeInCubic",   "easeOutCubic",   "easeInOutCubic",
+    "easeInQuart",  "easeOutQuart",  "easeInOutQuart",  "easeInQuint",   "easeOutQuint",   "easeInOutQuint",
+    "easeInExpo",   "easeOutExpo",   "easeInOutExpo",   "easeInCirc",    "easeOutCirc",    "easeInOutCirc",
+    "easeInBack",   "easeOutBack",   "easeInOutBack",   "easeInElastic", "easeOutElastic", "easeInOutElastic",
+    "easeInBounce", "easeOutBounce", "easeInOutBounce",
 };
 
 /// A parameter the row passes reads as this marker followed by its name, so values that come from the
@@ -264,7 +293,8 @@ void Linter::spine(const json& element, const std::string& where) {
         } else if (childType == "Random") {
             attributes(child, childWhere, {"type", "index", "minInterval", "maxInterval"}, {});
             // Each child names one animation; its type is not read.
-            for (const json& name : children(child)) attributes(name, childWhere + "/" + text(name, "type"), {"type", "name"}, {});
+            for (const json& name : children(child))
+                attributes(name, childWhere + "/" + text(name, "type"), {"type", "name"}, {});
         } else {
             layout(child, where);
         }

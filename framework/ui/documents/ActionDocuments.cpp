@@ -6,6 +6,7 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/scene/Node.h"
 #include "framework/ui/documents/AttributeReaders.h"
+#include "framework/ui/documents/SpineAction.h"
 #include "framework/ui/documents/XmlDocument.h"
 #include "framework/ui/util/ActionUtils.h"
 #include "framework/ui/util/ColorUtils.h"
@@ -180,6 +181,9 @@ engine::FiniteTimeAction* makeBareAction(const json& element, const ActionCallba
         return engine::ResizeTo::create(duration, getSize(element, "size"));
     if (type == "Animate")
         return makeAnimate(element);
+    if (type == "SpineAction")
+        return SpineAction::create(getInt(element, "track", 0), getString(element, "name"),
+                                   getBool(element, "loop", false));
     if (type == "BezierTo") {
         engine::BezierConfig config{readPoint(element, "c1"), readPoint(element, "c2"), readPoint(element, "end")};
         return engine::BezierTo::create(duration, config);

@@ -5,6 +5,13 @@
 #include "engine/ui/Widget.h"
 #include "framework/ui/documents/AttributeReaders.h"
 #include "framework/ui/layout/ElementMakers.h"
+#include "framework/ui/layout/SpriteMakers.h"
+#include "framework/ui/util/ColorUtils.h"
+#include "framework/ui/util/NodeUtils.h"
+#include "framework/ui/widgets/CalendarView.h"
+#include "framework/ui/widgets/CircularProgress.h"
+#include "framework/ui/widgets/ScoreController.h"
+#include "framework/ui/widgets/ZorvanProgressTimer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +64,52 @@ engine::Node* makeCheckBoxElement(NodeMaker&, const json& element) {
     return engine::CheckBox::create(getString(element, "bg"), getString(element, "cross"));
 }
 
+engine::Node* makeCalendarElement(NodeMaker&, const json& element) {
+    CalendarView* calendar = make<CalendarView>(nullptr);
+    if (calendar && hasAttribute(element, "margin"))
+        calendar->setMargin(getRect(element, "margin"));
+    return calendar;
+}
+
+engine::Node* makeCircularProgressElement(NodeMaker&, const json& element) {
+    CircularProgress* progress = make<CircularProgress>(nullptr);
+    if (!progress)
+        return nullptr;
+    CircularProgress::Options options;
+    options.innerRadius = getFloat(element, "innerRadius", 0.0f);
+    options.outerRadius = getFloat(element, "outterRadius", 0.0f);  // the layouts' spelling
+    options.trackColor = engine::Color4F(getColor(element, "trackColor"));
+    options.progressColor = engine::Color4F(getColor(element, "progressColor"));
+    options.trackImage = getString(element, "trackImg");
+    progress->setOptions(options);
+    progress->setProgress(getFloat(element, "progress", 0.0f));
+    return progress;
+}
+
+engine::Node* makeProgressTimerElement(NodeMaker&, const json& element) {
+    ZorvanProgressTimer* timer = ZorvanProgressTimer::create(makeSprite(nullptr, getString(element, "img")));
+    if (!timer)
+        return nullptr;
+    if (getBool(element, "radial", false)) {
+        timer->setType(engine::ProgressTimer::Type::Radial);
+    } else {
+        // A bar that fills from left to right.
+        timer->setType(engine::ProgressTimer::Type::Bar);
+        timer->setMidpoint({0.0f, 0.5f});
+        timer->setBarChangeRate({1.0f, 0.0f});
+    }
+    if (hasAttribute(element, "midpoint"))
+        timer->setMidpoint(getVec2(element, "midpoint"));
+    if (hasAttribute(element, "changeRate"))
+        timer->setBarChangeRate(getVec2(element, "changeRate"));
+    timer->setPercentage(getFloat(element, "percent", 0.0f));
+    return timer;
+}
+
+engine::Node* makeScoreControllerElement(NodeMaker&, const json&) {
+    return make<ScoreController>(nullptr);
+}
+
 }  // namespace
 
 void addContainerElementMakers(ElementMakerTable& table) {
@@ -66,6 +119,10 @@ void addContainerElementMakers(ElementMakerTable& table) {
     table["Layout"] = makeLayoutElement;
     table["ListView"] = makeListViewElement;
     table["CheckBox"] = makeCheckBoxElement;
+    table["Calendar"] = makeCalendarElement;
+    table["CircularProgress"] = makeCircularProgressElement;
+    table["ProgressTimer"] = makeProgressTimerElement;
+    table["ScoreController"] = makeScoreControllerElement;
 }
 
 }  // namespace zorvan

@@ -13,6 +13,7 @@ class Node;
 namespace zorvan {
 
 class NodeMaker;
+class SpineAnimation;
 
 /// Makes the parentless node of one framework element type, or nullptr. It may throw; the dispatch
 /// catches everything.
@@ -28,6 +29,10 @@ void addContainerElementMakers(ElementMakerTable& table);
 engine::Label* createLabel(const nlohmann::json& element);
 /// The "BMFont" element: the localised "text" in the bitmap font "font", left aligned.
 engine::Label* createBMFontLabel(const nlohmann::json& element);
+/// The "Spine" element: "src" with ".json" unless it ends ".json" or ".skel", the atlas "atlas" or "src"
+/// as written plus ".atlas"; its "Animation" and "Random" children start animations. nullptr when the
+/// files cannot be loaded.
+SpineAnimation* createSpine(const nlohmann::json& element);
 /// "font" when it is not empty, else the bold or the regular default font as "bold" says.
 [[nodiscard]] std::string getFontName(const nlohmann::json& element);
 

@@ -12,6 +12,10 @@
 #include "framework/ui/layout/SpriteMakers.h"
 #include "framework/ui/text/Localization.h"
 #include "framework/ui/util/ColorUtils.h"
+#include "framework/ui/util/NodeUtils.h"
+#include "framework/ui/widgets/BgSprite.h"
+#include "framework/ui/widgets/RepeatSprite.h"
+#include "framework/ui/widgets/SpineAnimation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +40,18 @@ engine::Node* makeSpriteElement(NodeMaker&, const json& element) {
     if (isRtlLang() && getBool(element, "flipRTL", false))
         sprite->setFlippedX(true);
     return sprite;
+}
+
+engine::Node* makeBgSpriteElement(NodeMaker&, const json& element) {
+    BgSprite* sprite = BgSprite::create(getString(element, "src"));
+    if (!sprite)
+        return nullptr;
+    applyFlips(sprite, element);
+    return sprite;
+}
+
+engine::Node* makeRepeatSpriteElement(NodeMaker&, const json& element) {
+    return make<RepeatSprite>(nullptr, getString(element, "src"), getSize(element, "size"));
 }
 
 engine::Node* makeScale9Element(NodeMaker&, const json& element) {
@@ -74,7 +90,38 @@ engine::Node* makeGradientColorElement(NodeMaker&, const json& element) {
     return engine::LayerGradient::create(getColor(element, "stColor"), getColor(element, "endColor"));
 }
 
+/// A "Random" child's animation names: the "name" of each of its own children, in order.
+std::vector<std::string> randomNames(const json& random) {
+    std::vector<std::string> names;
+    for (const json& child : getChildren(random)) names.push_back(getString(child, "name"));
+    return names;
+}
+
 }  // namespace
+
+SpineAnimation* createSpine(const json& element) {
+    const std::string src = getString(element, "src");
+    const std::string skeleton = hasSuffix(src, ".json") || hasSuffix(src, ".skel") ? src : src + ".json";
+    // The atlas takes the name as written: "hero.json" gives "hero.json.atlas".
+    const std::string atlas = hasAttribute(element, "atlas") ? getString(element, "atlas") : src + ".atlas";
+    SpineAnimation* spine = make<SpineAnimation>(nullptr, skeleton, atlas);
+    if (!spine)
+        return nullptr;
+    for (const json& child : getChildren(element)) {
+        const std::string type = getString(child, "type");
+        const int track = getInt(child, "index", 0);
+        if (type == "Animation") {
+            spine->setAnimation(track, getString(child, "name"), getBool(child, "repeat", true));
+        } else if (type == "Random") {
+            const std::vector<std::string> names = randomNames(child);
+            if (!names.empty())
+                spine->randomAnimation(track, names, getInt(child, "minInterval", 0), getInt(child, "maxInterval", 0));
+        }
+    }
+    if (hasAttribute(element, "skin"))
+        spine->setSkin(getString(element, "skin"));
+    return spine;
+}
 
 engine::ClippingNode* NodeMaker::createClip(engine::Node*, const json& element) {
     const std::string stencilName = getString(element, "stencil");
@@ -109,8 +156,11 @@ engine::ClippingNode* NodeMaker::createClip(engine::Node*, const json& element) 
 
 void addPictureElementMakers(ElementMakerTable& table) {
     table["Sprite"] = makeSpriteElement;
+    table["BgSprite"] = makeBgSpriteElement;
+    table["RepeatSprite"] = makeRepeatSpriteElement;
     table["Scale9"] = makeScale9Element;
     table["Particle"] = makeParticleElement;
+    table["Spine"] = [](NodeMaker&, const json& element) -> engine::Node* { return createSpine(element); };
     table["Line"] = makeLineElement;
     table["Rect"] = makeRectElement;
     table["Color"] = makeColorElement;
