@@ -50,14 +50,14 @@ TEST_F(WidgetElementsTest, SpineFilesAreNamedFromTheSource) {
 }
 
 TEST_F(WidgetElementsTest, SpineChildrenStartTheirAnimations) {
-    auto* cat = dynamic_cast<SpineAnimation*>(build(
-        "<Spine src='spine/cat'>"
-        "  <Animation name='idle'/>"
-        "  <Animation index='2' name='jump' repeat='false'/>"
-        "  <Random index='1' minInterval='1' maxInterval='2'><Name name='blink'/></Random>"
-        "  <Random index='3'/>"
-        "  <Sprite src='none.png'/>"
-        "</Spine>"));
+    auto* cat = dynamic_cast<SpineAnimation*>(
+        build("<Spine src='spine/cat'>"
+              "  <Animation name='idle'/>"
+              "  <Animation index='2' name='jump' repeat='false'/>"
+              "  <Random index='1' minInterval='1' maxInterval='2'><Name name='blink'/></Random>"
+              "  <Random index='3'/>"
+              "  <Sprite src='none.png'/>"
+              "</Spine>"));
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(playing(cat, 0), "idle");
     EXPECT_TRUE(cat->getSkeleton()->getCurrent(0)->getLoop());
@@ -71,9 +71,11 @@ TEST_F(WidgetElementsTest, SpineChildrenStartTheirAnimations) {
 TEST_F(WidgetElementsTest, SpineActionPlaysOnSkeletalNodesOnly) {
     auto* cat = dynamic_cast<SpineAnimation*>(zorvan::makeNodeWithXmlData(scene(), "<Spine src='spine/cat'/>", json()));
     ASSERT_NE(cat, nullptr);
-    zorvan::runActionWithJson(cat, zorvan::xmlDataToJson(
-        "<Action><Sequence><Delay duration='0.1'/><SpineAction track='1' name='jump' loop='true'/></Sequence></Action>",
-        json()), {});
+    zorvan::runActionWithJson(cat,
+                              zorvan::xmlDataToJson("<Action><Sequence><Delay duration='0.1'/><SpineAction track='1' "
+                                                    "name='jump' loop='true'/></Sequence></Action>",
+                                                    json()),
+                              {});
     engine::Node* plain = engine::Node::create();
     scene()->addChild(plain);
     zorvan::runActionWithJson(plain, zorvan::xmlDataToJson("<Action><SpineAction name='jump'/></Action>", json()), {});
