@@ -33,6 +33,7 @@ TEST_F(CommonPropsTest, AlignmentAgainstTheScreen) {
         {"anchor='0,0' align='center'", {375, 667}},
         {"anchor='0,0'", {325, 647}},
         {"anchor='0,0' align='sideways'", {325, 647}},
+        {"anchor='0,0' align='none' offset='5,5'", {330, 652}},
         {"anchor='0.5,0.5' align='left'", {50, 667}},
         {"anchor='0.5,0.5' align='bottom' offset='5,5'", {380, 25}},
         {"anchor='0.5,0.5' align='top'", {375, 1314}},
