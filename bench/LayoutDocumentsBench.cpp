@@ -109,13 +109,15 @@ Node* buildDirectly(const std::string& title) {
         root->addChild(column);
         Label* titleLabel = zorvan::makeBoldLabel(column, title, 30, kWhite);
         titleLabel->setName("title_" + n);
-        Sprite* coin = Sprite::createWithSpriteFrame(SpriteFrameCache::shared()->getSpriteFrameByName("common/icon_coin.png"));
+        Sprite* coin =
+            Sprite::createWithSpriteFrame(SpriteFrameCache::shared()->getSpriteFrameByName("common/icon_coin.png"));
         coin->setName("coin_" + n);
         column->addChild(coin);
         Label* value = zorvan::makeLabel(column, "1200", 24, kWhite);
         value->setTextColor(Color4B(0xFF, 0xE0, 0x80, 255));
         value->setName("value_" + n);
-        Sprite* star = Sprite::createWithSpriteFrame(SpriteFrameCache::shared()->getSpriteFrameByName("common/icon_star.png"));
+        Sprite* star =
+            Sprite::createWithSpriteFrame(SpriteFrameCache::shared()->getSpriteFrameByName("common/icon_star.png"));
         star->setFlippedX(true);
         star->setName("star_" + n);
         column->addChild(star);
