@@ -13,6 +13,12 @@ namespace xml_lint {
 //   {.path = "layout/game/game_scene.xml", .ids = {"content", "frame"}, .params = {"ad_bg_height"}},
 //   {.path = "anim/fall_cell.xml", .params = {"delay"}, .callbacks = {"finish"}},
 //   {.path = "trans/fade_in.xml"},
-inline const std::vector<ShippedFile> kShippedFiles = {};
+inline const std::vector<ShippedFile> kShippedFiles = {
+    {.path = "fenwa/layout/loading_layer.xml", .ids = {"label_desc"}},
+    {.path = "trans/fade_in.xml"},
+    {.path = "trans/home_game.xml"},
+    {.path = "trans/home_to_classic.xml"},
+    {.path = "trans/splash_to_game.xml"},
+};
 
 }  // namespace xml_lint

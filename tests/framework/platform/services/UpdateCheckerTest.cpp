@@ -26,8 +26,8 @@
 namespace {
 
 using nlohmann::json;
-using testing_support::LoopbackServer;
 using ::testing::ElementsAre;
+using testing_support::LoopbackServer;
 using zorvan::UpdateChecker;
 using zorvan::UpdateCheckerImpl;
 
@@ -93,7 +93,9 @@ protected:
         EngineTest::TearDown();
     }
 
-    void answer(const json& result) { server.on("GET", "/api/checkUpdate", LoopbackServer::Reply::with(200, json{{"result", result}}.dump())); }
+    void answer(const json& result) {
+        server.on("GET", "/api/checkUpdate", LoopbackServer::Reply::with(200, json{{"result", result}}.dump()));
+    }
     static json prompt(int id, std::vector<json> buttons) {
         return {{"id", id}, {"title", "New version"}, {"msg", "Please update"}, {"buttons", std::move(buttons)}};
     }
@@ -234,7 +236,8 @@ TEST_F(UpdateCheckerTest, FailedOrRejectedAnswersShowNothingAndAreNotRetried) {
         LoopbackServer::Reply reply;
     };
     const Case cases[] = {
-        {"server error", LoopbackServer::Reply::with(500, json{{"result", prompt(3, {button("OK", "cancel")})}}.dump())},
+        {"server error",
+         LoopbackServer::Reply::with(500, json{{"result", prompt(3, {button("OK", "cancel")})}}.dump())},
         {"not JSON", LoopbackServer::Reply::with(200, "<html>")},
         {"rejected", LoopbackServer::Reply::with(200, json{{"result", prompt(3, {})}}.dump())},
     };
