@@ -2,11 +2,11 @@
 
 #include "engine/base/ResetHooks.h"
 #include "engine/scene/Scene.h"
+#include "framework/core/DocumentUtils.h"
 #include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/services/BaseUpdateDialog.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/text/Localization.h"
-#include "framework/ui/util/DocumentUtils.h"
 
 #include <nlohmann/json.hpp>
 
