@@ -39,7 +39,8 @@ public:
         director->runWithScene(m_scene);
         director->step(0.0f);
         SpriteFrameCache::shared()->addSpriteFrameOfSize("common/icon_coin.png", {60, 60});
-        for (const char* name : {"common/btn_green_nor.png", "common/btn_green_click.png", "common/btn_green_disable.png"})
+        for (const char* name :
+             {"common/btn_green_nor.png", "common/btn_green_click.png", "common/btn_green_disable.png"})
             SpriteFrameCache::shared()->addSpriteFrameOfSize(name, {107, 116});
     }
     ~Stage() {
@@ -156,7 +157,8 @@ void BM_SameNodesPlacedDirectly(benchmark::State& state) {
         root->addChild(label, 1);
         label->setTextColor(kGold);
         std::vector<NineSliceSprite*> backgrounds;
-        for (const char* name : {"common/btn_green_nor.png", "common/btn_green_click.png", "common/btn_green_disable.png"}) {
+        for (const char* name :
+             {"common/btn_green_nor.png", "common/btn_green_click.png", "common/btn_green_disable.png"}) {
             NineSliceSprite* background = NineSliceSprite::createWithSpriteFrameName(name, insets);
             root->addChild(background);
             backgrounds.push_back(background);

@@ -1,6 +1,7 @@
 #include "framework/ui/documents/TransitionCustom.h"
 
 #include "framework/ui/scenes/SceneTemplates.h"
+#include "tests/framework/ui/scenes/JournalScene.h"
 #include "tests/framework/ui/scenes/SceneFixture.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -13,54 +14,21 @@ using scene_test::PanelDialog;
 using ::testing::ElementsAre;
 using zorvan::TransitionCustom;
 
-std::vector<std::string>* gJournal = nullptr;
-
-/// A stateful scene that writes its life cycle into the journal.
-class StageScene : public zorvan::StatefulScene {
-public:
-    zorvan::SceneState* getState() override { return zorvan::makeState<StageScene>(); }
-    void onEnter() override {
-        note("enter");
-        StatefulScene::onEnter();
-    }
-    void onEnterTransitionDidFinish() override {
-        note("enter done");
-        StatefulScene::onEnterTransitionDidFinish();
-    }
-    void onExitTransitionDidStart() override {
-        note("exit start");
-        StatefulScene::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        note("exit");
-        StatefulScene::onExit();
-    }
-    std::string name = "scene";
-
-private:
-    void note(const char* what) {
-        if (gJournal)
-            gJournal->push_back(name + " " + what);
-    }
-};
-
-class BrokenScene : public StageScene {
-public:
-    bool init(zorvan::SceneState* /*state*/ = nullptr) override { return false; }
-};
+using StageScene = scene_test::JournalScene;
+using BrokenScene = scene_test::FailingScene;
 
 class TransitionCustomTest : public scene_test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        gJournal = &journal;
+        StageScene::journal = &journal;
         outgoing = zorvan::replaceSceneWithoutAnim<StageScene>();
         outgoing->name = "old";
         step();
         journal.clear();
     }
     void TearDown() override {
-        gJournal = nullptr;
+        StageScene::journal = nullptr;
         SceneFixture::TearDown();
     }
     /// A transition document in the writable directory, found before the assets.
@@ -98,7 +66,8 @@ TEST_F(TransitionCustomTest, IncomingSceneSlidesInAndTheChangeWaitsForFinish) {
     EXPECT_NE(transition(), nullptr) << "finish was called in this step; the swap comes at the next";
     step();
     EXPECT_EQ(director()->getRunningScene(), incoming);
-    EXPECT_THAT(journal, ElementsAre("old exit start", "new enter", "old exit", "new enter done"));
+    EXPECT_THAT(journal, ElementsAre("old exit start", "new enter", "old exit", "old cleanup", "new enter done"))
+        << "one enter of the incoming scene, its enter done after finish";
 }
 
 TEST_F(TransitionCustomTest, KeptDialogsMoveAtTheStartWhenTheIncomingSceneIsOnTop) {

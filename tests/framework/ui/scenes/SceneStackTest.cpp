@@ -2,6 +2,7 @@
 
 #include "engine/scene/TransitionScene.h"
 #include "framework/ui/scenes/SceneTemplates.h"
+#include "tests/framework/ui/scenes/JournalScene.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -14,8 +15,6 @@ using ::testing::ElementsAre;
 using zorvan::SceneStack;
 using zorvan::SceneState;
 using zorvan::StatefulScene;
-
-std::vector<std::string>* gJournal = nullptr;
 
 /// Counts the states alive, so a test sees when one is destroyed.
 class CountedState : public SceneState {
@@ -31,63 +30,23 @@ public:
 };
 int CountedState::alive = 0;
 
-/// A scene that writes its life cycle into the journal under its name.
-class JournalScene : public StatefulScene {
-public:
-    bool init(SceneState* state = nullptr) override {
-        built = state;
-        return StatefulScene::init(state);
-    }
-    SceneState* getState() override { return zorvan::makeState<JournalScene>(); }
-    void onEnter() override {
-        note("enter");
-        StatefulScene::onEnter();
-    }
-    void onEnterTransitionDidFinish() override {
-        note("enter done");
-        StatefulScene::onEnterTransitionDidFinish();
-    }
-    void onExitTransitionDidStart() override {
-        note("exit start");
-        StatefulScene::onExitTransitionDidStart();
-    }
-    void onExit() override {
-        note("exit");
-        StatefulScene::onExit();
-    }
-    void cleanup() override {
-        note("cleanup");
-        StatefulScene::cleanup();
-    }
-    virtual const char* name() const { return "journal"; }
-    SceneState* built = nullptr;
-
-private:
-    void note(const char* what) {
-        if (gJournal)
-            gJournal->push_back(std::string(name()) + " " + what);
-    }
-};
+using scene_test::FailingScene;
+using scene_test::JournalScene;
 
 /// Rebuilds as its base, as the tutorial does with the classic game.
 class TutorialLike : public JournalScene {
 public:
-    const char* name() const override { return "tutorial"; }
-};
-
-class FailingScene : public JournalScene {
-public:
-    bool init(SceneState* /*state*/ = nullptr) override { return false; }
+    TutorialLike() { name = "tutorial"; }
 };
 
 class SceneStackTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        gJournal = &journal;
+        JournalScene::journal = &journal;
     }
     void TearDown() override {
-        gJournal = nullptr;
+        JournalScene::journal = nullptr;
         EngineTest::TearDown();
     }
     std::vector<std::string> journal;
