@@ -76,7 +76,8 @@ void ToolTip::makeContent() {
         text = m_label->getContentSize();
     }
     const engine::Size picture = m_background->getOriginalSize();
-    const engine::Size size(std::max(text.width + 50, picture.width + 50), std::min(text.height + 20, picture.height + 20));
+    const engine::Size size(std::max(text.width + 50, picture.width + 50),
+                            std::min(text.height + 20, picture.height + 20));
     m_background->setContentSize(size);
     setContentSize(size);
 }
