@@ -37,11 +37,13 @@ LiveSprite* LiveSprite::createWithTexture(engine::Texture2D* texture) {
     if (!texture)
         return nullptr;
     const engine::Rect rect(engine::Vec2::ZERO, texture->getContentSize());
-    return finish(new (std::nothrow) LiveSprite(), [&](LiveSprite* s) { return s->initWithTexture(texture, rect, false); });
+    return finish(new (std::nothrow) LiveSprite(),
+                  [&](LiveSprite* s) { return s->initWithTexture(texture, rect, false); });
 }
 
 LiveSprite* LiveSprite::createWithTexture(engine::Texture2D* texture, const engine::Rect& rect) {
-    return finish(new (std::nothrow) LiveSprite(), [&](LiveSprite* s) { return s->initWithTexture(texture, rect, false); });
+    return finish(new (std::nothrow) LiveSprite(),
+                  [&](LiveSprite* s) { return s->initWithTexture(texture, rect, false); });
 }
 
 LiveSprite* LiveSprite::createWithSpriteFrame(engine::SpriteFrame* frame) {

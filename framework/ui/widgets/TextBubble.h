@@ -62,8 +62,8 @@ private:
     float m_maxWidth = 0.0f;
     float m_arrowOffset = 0.0f;
     engine::Margin m_margin;
-    engine::Sprite* m_arrow = nullptr;                          // child
-    engine::Label* m_label = nullptr;                           // child
+    engine::Sprite* m_arrow = nullptr;                              // child
+    engine::Label* m_label = nullptr;                               // child
     engine::EventListenerTouchOneByOne* m_touchListener = nullptr;  // retained while on the scene
 };
 

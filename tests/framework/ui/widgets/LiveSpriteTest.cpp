@@ -54,7 +54,8 @@ TEST_F(LiveSpriteTest, TheBatchTextureFollowsChildrenAndLeavesWithTheParent) {
     EXPECT_TRUE(batch->checkSpriteFrameInBatch("gem.png"));
     EXPECT_FALSE(batch->checkSpriteFrameInBatch("elsewhere.png"));
 
-    LiveSprite* sprite = LiveSprite::createWithSpriteFrame(engine::SpriteFrameCache::shared()->getSpriteFrameByName("star.png"));
+    LiveSprite* sprite =
+        LiveSprite::createWithSpriteFrame(engine::SpriteFrameCache::shared()->getSpriteFrameByName("star.png"));
     LiveSprite* child = LiveSprite::createWithTexture(atlas, {0, 0, 4, 4});
     EXPECT_FALSE(sprite->checkSpriteFrameInBatch("star.png"));
     batch->addChild(sprite);

@@ -69,7 +69,8 @@ TEST_F(TextBubbleTest, SidesPlaceTheBubbleAndTurnTheArrow) {
         TextBubble::AlignPosition side;
         float rotation;
     };
-    const Case cases[] = {{TextBubble::kTop, 0}, {TextBubble::kBottom, 180}, {TextBubble::kRight, 90}, {TextBubble::kLeft, -90}};
+    const Case cases[] = {
+        {TextBubble::kTop, 0}, {TextBubble::kBottom, 180}, {TextBubble::kRight, 90}, {TextBubble::kLeft, -90}};
     engine::Widget* button = makeButton({375, 667});
     for (const Case& c : cases) {
         TextBubble* bubble = makeBubble("Hi");
