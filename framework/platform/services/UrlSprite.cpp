@@ -214,8 +214,9 @@ void UrlSprite::showFaided() {
     // The indicator stops with the failure node's appearance, and also without one: a spinner must not turn
     // on for ever over a picture that will not come.
     if (engine::Sprite* indicator = m_loadingIndicator) {
-        indicator->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::Hide::create(),
-                                                       engine::CallFunc::create([indicator] { indicator->stopAllActions(); })}));
+        indicator->runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.5f), engine::Hide::create(),
+                                      engine::CallFunc::create([indicator] { indicator->stopAllActions(); })}));
     }
 }
 

@@ -85,9 +85,9 @@ private:
     std::string m_loadingPicture;
     std::string m_failurePicture;
     std::string m_picture;
-    engine::Sprite* m_loadingIndicator = nullptr;       // child
-    engine::Sprite* m_failureNode = nullptr;            // child
-    engine::NineSliceSprite* m_placeholder = nullptr;   // child
+    engine::Sprite* m_loadingIndicator = nullptr;      // child
+    engine::Sprite* m_failureNode = nullptr;           // child
+    engine::NineSliceSprite* m_placeholder = nullptr;  // child
 };
 
 }  // namespace zorvan
