@@ -2,26 +2,15 @@
 
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "framework/platform/services/UrlImageLoader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace zorvan {
-namespace {
-
-engine::Sprite* makePicture(const std::string& picture) {
-    if (engine::SpriteFrameCache::shared()->hasSpriteFrame(picture))
-        return engine::Sprite::createWithSpriteFrameName(picture);
-    return engine::Sprite::create(picture);
-}
-
-}  // namespace
-
 RoundUrlSprite* RoundUrlSprite::create(const engine::Size& size, const std::string& source) {
     auto* node = new RoundUrlSprite();
     if (!node->init(size, source)) {
@@ -64,33 +53,22 @@ void RoundUrlSprite::displayUrl(const std::string& url) {
 }
 
 void RoundUrlSprite::loadImage(const std::string& url) {
-    struct Pending {
-        bool answered = false;
-        bool held = false;
-    };
-    auto pending = std::make_shared<Pending>();
-    UrlImageLoader::getInstance()->loadUrl(url, [this, url, pending](bool ok, const std::string& path) {
-        pending->answered = true;
-        if (ok && m_source == url) {
-            if (engine::Sprite* sprite = engine::Sprite::create(path)) {
-                if (m_pictureNode)
-                    m_pictureNode->removeFromParent();
-                m_pictureNode = createRoundSprite(sprite);
-                m_pictureSprite = sprite;
-                addChild(m_pictureNode);
-                if (m_placeholder) {
-                    m_placeholder->removeFromParent();
-                    m_placeholder = nullptr;
-                }
-            }
+    UrlImageLoader::getInstance()->loadUrlFor(this, url, [this, url](bool ok, const std::string& path) {
+        if (!ok || m_source != url)
+            return;  // a failure, or an address no longer shown, changes nothing
+        engine::Sprite* sprite = engine::Sprite::create(path);
+        if (!sprite)
+            return;
+        if (m_pictureNode)
+            m_pictureNode->removeFromParent();
+        m_pictureNode = createRoundSprite(sprite);
+        m_pictureSprite = sprite;
+        addChild(m_pictureNode);
+        if (m_placeholder) {
+            m_placeholder->removeFromParent();
+            m_placeholder = nullptr;
         }
-        if (pending->held)
-            release();
     });
-    if (!pending->answered) {
-        pending->held = true;
-        retain();
-    }
 }
 
 engine::ClippingNode* RoundUrlSprite::createRoundSprite(engine::Sprite* sprite) {
@@ -118,7 +96,7 @@ void RoundUrlSprite::setPlaceHolder(const std::string& picture) {
         m_placeholder->removeFromParent();
         m_placeholder = nullptr;
     }
-    if (engine::Sprite* sprite = makePicture(picture)) {
+    if (engine::Sprite* sprite = engine::createSpriteFromFrameOrFile(picture)) {
         m_placeholder = createRoundSprite(sprite);
         addChild(m_placeholder);
     }
@@ -144,7 +122,7 @@ void RoundUrlSprite::setBorderWidth(float width) {
 void RoundUrlSprite::createBorder() {
     if (m_borderPicture.empty())
         return;
-    engine::Sprite* border = makePicture(m_borderPicture);
+    engine::Sprite* border = engine::createSpriteFromFrameOrFile(m_borderPicture);
     if (!border)
         return;
     if (m_border)

@@ -5,13 +5,13 @@
 #include "engine/actions/PropertyActions.h"
 #include "engine/actions/Repeat.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "framework/platform/services/UrlImageLoader.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace zorvan {
 namespace {
@@ -20,19 +20,6 @@ constexpr std::uint32_t kTurnsForever = 4294967295u;
 
 bool isRemote(const std::string& address) {
     return address.rfind("http", 0) == 0;
-}
-
-engine::Sprite* makePicture(const std::string& picture) {
-    if (engine::SpriteFrameCache::shared()->hasSpriteFrame(picture))
-        return engine::Sprite::createWithSpriteFrameName(picture);
-    return engine::Sprite::create(picture);
-}
-
-void showPicture(engine::Sprite* sprite, const std::string& picture) {
-    if (engine::SpriteFrameCache::shared()->hasSpriteFrame(picture))
-        sprite->setSpriteFrame(picture);
-    else
-        sprite->setTexture(picture);
 }
 
 void centre(engine::Node* child) {
@@ -113,23 +100,8 @@ void UrlSprite::loadImage(const std::string& url) {
     showNothing();
     m_source = url;
     setState(kLoading);
-    // A built-in picture or a cache hit is answered inside loadUrl; only a download that is still to come
-    // needs the reference that keeps the sprite alive until it ends.
-    struct Pending {
-        bool answered = false;
-        bool held = false;
-    };
-    auto pending = std::make_shared<Pending>();
-    UrlImageLoader::getInstance()->loadUrl(url, [this, url, pending](bool ok, const std::string& path) {
-        pending->answered = true;
-        handleResult(url, ok, path);
-        if (pending->held)
-            release();
-    });
-    if (!pending->answered) {
-        pending->held = true;
-        retain();
-    }
+    UrlImageLoader::getInstance()->loadUrlFor(
+        this, url, [this, url](bool ok, const std::string& path) { handleResult(url, ok, path); });
 }
 
 void UrlSprite::handleResult(const std::string& url, bool ok, const std::string& path) {
@@ -162,8 +134,8 @@ void UrlSprite::setState(LoadState state) {
 engine::Sprite* UrlSprite::showPictureIn(engine::Sprite* existing, const std::string& picture) {
     engine::Sprite* sprite = existing;
     if (sprite) {
-        showPicture(sprite, picture);
-    } else if ((sprite = makePicture(picture))) {
+        engine::showFrameOrFile(sprite, picture);
+    } else if ((sprite = engine::createSpriteFromFrameOrFile(picture))) {
         addChild(sprite);
     }
     if (sprite)
@@ -187,7 +159,7 @@ void UrlSprite::showLoading() {
 
 void UrlSprite::showLoaded() {
     if (!isRemote(m_source))
-        showPicture(this, m_picture);
+        engine::showFrameOrFile(this, m_picture);
     const engine::Rect& rect = getTextureRect();
     if (rect.size.width > 0.0f && rect.size.height > 0.0f)
         setScale(std::min(m_boxSize.width / rect.size.width, m_boxSize.height / rect.size.height));
@@ -227,7 +199,7 @@ void UrlSprite::setPlaceHolder(const std::string& picture) {
         m_placeholder->removeFromParent();
         m_placeholder = nullptr;
     }
-    showPicture(this, picture);
+    engine::showFrameOrFile(this, picture);
     setContentSize(m_boxSize);
 }
 
@@ -239,8 +211,7 @@ void UrlSprite::setScale9PlaceHolder(const std::string& picture, const engine::R
         else
             m_placeholder->setFile(picture, capInsets);
     } else {
-        m_placeholder = isFrame ? engine::NineSliceSprite::createWithSpriteFrameName(picture, capInsets)
-                                : engine::NineSliceSprite::create(picture, capInsets);
+        m_placeholder = engine::createNineSliceFromFrameOrFile(picture, capInsets);
         if (!m_placeholder)
             return;
         addChild(m_placeholder);

@@ -1,8 +1,8 @@
 #include "framework/ui/widgets/GradientBoard.h"
 
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/NineSliceSprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "framework/ui/text/Localization.h"
 #include "framework/ui/util/Align.h"
 #include "framework/ui/util/NodeUtils.h"
@@ -33,10 +33,7 @@ void GradientBoard::makeContent(const engine::Size& size, bool withCloseButton) 
     addChild(m_gradient);
 
     const engine::Rect insets(31, 28, 32, 32);
-    m_frame = engine::SpriteFrameCache::shared()->hasSpriteFrame(kFrame)
-                  ? engine::NineSliceSprite::createWithSpriteFrameName(kFrame, insets)
-                  : engine::NineSliceSprite::create(kFrame, insets);
-    if (m_frame) {
+    if ((m_frame = engine::createNineSliceFromFrameOrFile(kFrame, insets))) {
         addChild(m_frame);
         m_frame->setContentSize(size);
         zorvan::Align(m_frame).centerX(0).centerY(0);

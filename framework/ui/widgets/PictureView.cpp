@@ -4,9 +4,9 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/PropertyActions.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "framework/ui/scenes/EventRegistration.h"
 #include "framework/ui/scenes/ShallowTouches.h"
@@ -22,9 +22,7 @@ bool PictureView::init(const std::string& picture) {
         return false;
     addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 255)), -1);
 
-    engine::Sprite* sprite = engine::SpriteFrameCache::shared()->hasSpriteFrame(picture)
-                                 ? engine::Sprite::createWithSpriteFrameName(picture)
-                                 : engine::Sprite::create(picture);
+    engine::Sprite* sprite = engine::createSpriteFromFrameOrFile(picture);
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
     if (sprite) {
         addChild(sprite);
@@ -78,8 +76,9 @@ void PictureView::dismiss() {
     m_dismissing = true;
     if (ShallowTouches* blocker = zorvan::create<ShallowTouches>())
         addChild(blocker, 1000);
-    runAction(engine::Spawn::create({engine::Sequence::create({engine::FadeOut::create(0.1f), engine::RemoveSelf::create()}),
-                                     engine::ScaleTo::create(0.1f, 0.0f)}));
+    runAction(
+        engine::Spawn::create({engine::Sequence::create({engine::FadeOut::create(0.1f), engine::RemoveSelf::create()}),
+                               engine::ScaleTo::create(0.1f, 0.0f)}));
 }
 
 }  // namespace zorvan

@@ -5,9 +5,9 @@
 #include "engine/actions/PropertyActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/ui/text/LabelFactory.h"
@@ -33,10 +33,7 @@ bool TextBubble::init(const std::string& text, float fontSize) {
     m_label = zorvan::makeBoldLabel(this, text, fontSize, engine::Color4B(255, 255, 255, 255));
     if (m_label)
         m_label->setHorizontalAlignment(engine::TextHAlignment::Center);
-    m_arrow = engine::SpriteFrameCache::shared()->hasSpriteFrame(kArrowPicture)
-                  ? engine::Sprite::createWithSpriteFrameName(kArrowPicture)
-                  : engine::Sprite::create(kArrowPicture);
-    if (m_arrow)
+    if ((m_arrow = engine::createSpriteFromFrameOrFile(kArrowPicture)))
         addChild(m_arrow);
     setCascadeOpacityEnabled(true);
     return true;

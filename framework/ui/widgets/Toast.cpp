@@ -3,9 +3,9 @@
 #include "engine/actions/ActionGroups.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/PropertyActions.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/ui/text/LabelFactory.h"
@@ -14,13 +14,6 @@ namespace zorvan {
 namespace {
 
 constexpr const char* kBackground = "toast_bg.png";
-
-engine::NineSliceSprite* makeBackground() {
-    const engine::Rect insets(12, 12, 8, 12);
-    if (engine::SpriteFrameCache::shared()->hasSpriteFrame(kBackground))
-        return engine::NineSliceSprite::createWithSpriteFrameName(kBackground, insets);
-    return engine::NineSliceSprite::create(kBackground, insets);
-}
 
 }  // namespace
 
@@ -42,7 +35,7 @@ Toast* Toast::show(const std::string& text, const engine::Vec2& offset, std::uin
 bool Toast::init(const std::string& text, const engine::Vec2& offset, std::uint8_t backgroundOpacity) {
     if (!Node::init())
         return false;
-    engine::NineSliceSprite* background = makeBackground();
+    engine::NineSliceSprite* background = engine::createNineSliceFromFrameOrFile(kBackground, {12, 12, 8, 12});
     if (!background)
         return false;
     addChild(background);

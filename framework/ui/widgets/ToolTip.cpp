@@ -4,9 +4,9 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/PropertyActions.h"
 #include "engine/base/ResetHooks.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/ui/text/LabelFactory.h"
@@ -60,10 +60,7 @@ bool ToolTip::init(const std::string& background, const std::string& text, const
 }
 
 void ToolTip::makeContent() {
-    const engine::Rect insets(48, 48, 2, 2);
-    m_background = engine::SpriteFrameCache::shared()->hasSpriteFrame(m_backgroundName)
-                       ? engine::NineSliceSprite::createWithSpriteFrameName(m_backgroundName, insets)
-                       : engine::NineSliceSprite::create(m_backgroundName, insets);
+    m_background = engine::createNineSliceFromFrameOrFile(m_backgroundName, {48, 48, 2, 2});
     if (!m_background)
         return;
     addChild(m_background);
