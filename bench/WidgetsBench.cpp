@@ -7,16 +7,14 @@
 #include "engine/scene/Director.h"
 #include "framework/ui/util/ZorvanCache.h"
 #include "framework/ui/widgets/BgImage.h"
+#include "tests/support/RenderFixtures.h"
 
 #include <benchmark/benchmark.h>
-#include <png.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -25,23 +23,10 @@ constexpr const char* kBackground = "bg/home_2048.png";
 
 /// A real PNG with some structure, so decoding does the work a background picture needs.
 void writePng(const std::filesystem::path& path, int width, int height) {
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-            p[0] = static_cast<unsigned char>(x * 7 + y);
-            p[1] = static_cast<unsigned char>(y * 3);
-            p[2] = static_cast<unsigned char>((x ^ y) & 0xff);
-            p[3] = 255;
-        }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr);
-    png_image_free(&image);
+    testing_support::writePng(path, width, height, [](int x, int y) {
+        return std::uint32_t(x * 7 + y) << 24 | std::uint32_t(y * 3 & 0xff) << 16 | std::uint32_t((x ^ y) & 0xff) << 8 |
+               0xffu;
+    });
 }
 
 /// A writable directory of our own holding the files the benchmarks read.
@@ -52,8 +37,7 @@ const std::filesystem::path& benchDirectory() {
         std::filesystem::path path = made ? made : std::filesystem::temp_directory_path();
         engine::FileUtils::shared()->setWritablePath(path.string());
 
-        std::filesystem::create_directories(path / "particle");
-        std::ofstream(path / kPlist) << R"(<?xml version="1.0" encoding="UTF-8"?>
+        testing_support::writeTextFile(path / kPlist, R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
     <key>duration</key><real>-1</real>
     <key>maxParticles</key><integer>24</integer>
@@ -61,9 +45,8 @@ const std::filesystem::path& benchDirectory() {
     <key>particleLifespan</key><real>1.0</real>
     <key>particleLifespanVariance</key><real>0.3</real>
     <key>textureFileName</key><string>gold_light.png</string>
-</dict></plist>)";
+</dict></plist>)");
         writePng(path / "particle/gold_light.png", 32, 32);
-        std::filesystem::create_directories(path / "bg");
         writePng(path / kBackground, 2048, 2048);
         return path;
     }();
