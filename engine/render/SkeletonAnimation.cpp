@@ -363,12 +363,14 @@ bool SkeletonAnimation::initWithJsonFile(const std::string& skeletonFile, const 
             log("[Skeleton] unreadable atlas: %s", atlasFile.c_str());
             return false;
         }
-        // Pages resolve like the atlas's own name, so a page generated apart from the atlas (the
-        // stand-in art) is found on the search paths too.
-        const std::string directory = resource_files::directoryOf(atlasFile);
+        // A page is looked up like the atlas's own name, so one generated apart from the atlas (the
+        // stand-in art) is found on the search paths too; else it is the file beside the atlas.
         std::vector<std::string> pages;
         readAtlas(atlasText, pages, data->regions);
-        for (const std::string& page : pages) data->atlasPages.push_back(directory + page);
+        for (const std::string& page : pages) {
+            const std::string found = resource_files::fullPath(resource_files::directoryOf(atlasFile) + page);
+            data->atlasPages.push_back(found.empty() ? resource_files::directoryOf(atlasPath) + page : found);
+        }
         it = parsed.emplace(key, std::move(data)).first;
     }
     m_data = it->second;

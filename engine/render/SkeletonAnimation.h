@@ -96,7 +96,7 @@ struct SkeletonData {
     std::map<std::string, Animation> animations;
     std::vector<std::string> eventNames;
     std::map<std::string, std::map<std::string, std::map<std::string, Attachment>>> attachments;  // skin, slot, name
-    std::vector<std::string> atlasPages;  // the page pictures, resolved like the atlas name
+    std::vector<std::string> atlasPages;  // full paths of the page pictures
     std::map<std::string, Region> regions;
 
     [[nodiscard]] const Animation* findAnimation(const std::string& name) const;
