@@ -177,6 +177,20 @@ TEST_F(ReferenceScenes, MatchTheirReferencePictures) {
              clip->addChild(engine::LayerColor::create(Color4B(250, 210, 40, 255), kSide, kSide));
              scene->addChild(clip);
          }},
+        {"clips_nested_intersect",
+         [](engine::Scene* scene) {
+             // The outer clip keeps the left two thirds, the inner one the lower two thirds: only their
+             // common corner shows the content.
+             auto* left = engine::DrawNode::create();
+             left->drawSolidRect(Vec2(0, 0), Vec2(42, kSide), Color4F(1, 1, 1, 1));
+             auto* lower = engine::DrawNode::create();
+             lower->drawSolidRect(Vec2(0, 0), Vec2(kSide, 42), Color4F(1, 1, 1, 1));
+             auto* outer = engine::ClippingNode::create(left);
+             auto* inner = engine::ClippingNode::create(lower);
+             inner->addChild(engine::LayerColor::create(Color4B(230, 230, 230, 255), kSide, kSide));
+             outer->addChild(inner);
+             scene->addChild(outer);
+         }},
         {"radial_progress_25",
          [this](engine::Scene* scene) {
              auto* timer = engine::ProgressTimer::create(engine::Sprite::createWithTexture(quadrants("q.png", 48, 48)));
