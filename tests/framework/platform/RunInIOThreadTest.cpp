@@ -141,9 +141,9 @@ TEST_F(RunInIOThreadTest, WithoutHintsTheWorkRunsUntimed) {
 }
 
 TEST_F(RunInIOThreadTest, AnEmptyWorkFunctionIsRefused) {
+    expectCheckFailure("IO: runInIOThread needs a work function");
     zorvan::runInIOThread(std::function<void()>(), 300000);
     drain();
-    EXPECT_EQ(checkFailures().size(), 1u);
 }
 
 }  // namespace
