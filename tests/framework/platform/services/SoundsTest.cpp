@@ -1,7 +1,7 @@
 #include "framework/platform/services/Sounds.h"
 
 #include "framework/platform/storage/Settings.h"
-#include "tests/framework/platform/AudioLog.h"
+#include "tests/framework/platform/services/AudioLog.h"
 #include "tests/support/EngineTest.h"
 
 #include <set>
