@@ -385,6 +385,175 @@ TEST_F(ShapeGeneratorTest, ComboOnTheShippedCatalogueDealsThreeCatalogueEntries)
     }
 }
 
+// The combo search written out from its rules, sharing nothing with the generator but the board model's line
+// tests: pass 1 tries every catalogue entry in the first slot of a trial set that starts as three times the second
+// entry, and passes 2 and 3 fill the second and third slots on the board the best trial so far left behind.
+class ReferenceComboSearch {
+public:
+    ReferenceComboSearch(const FillData& board, const std::vector<ShapeItemConfig>& catalogue)
+        : m_board(board), m_catalogue(catalogue) {}
+
+    /// The best trial set before it is shuffled; empty when no pass placed anything.
+    std::vector<const ShapeItemConfig*> run(bool thirdPass) {
+        m_bestScore = INT_MAX;
+        std::vector<const ShapeItemConfig*> set(3, &m_catalogue[1]);
+        Trial record;
+        for (const ShapeItemConfig& entry : m_catalogue) {
+            record.maxLines = 0;
+            record.firstLines = 0;
+            set[0] = &entry;
+            record.board = m_board.getFillBit();
+            search(set, record, 0, 1);
+        }
+        for (int slot = 1; slot < (thirdPass ? 3 : 2) && !m_best.empty(); ++slot) {
+            record.board = m_bestBoard;
+            m_bestScore = INT_MAX;
+            m_lastScore = INT_MAX;
+            set = m_best;
+            for (const ShapeItemConfig& entry : m_catalogue) {
+                record.maxLines = 0;
+                record.firstLines = 0;
+                set[static_cast<std::size_t>(slot)] = &entry;
+                search(set, record, slot, slot + 1);
+            }
+        }
+        return m_best;
+    }
+
+private:
+    struct Trial {
+        int maxLines = 0;
+        int firstLines = 0;
+        int cellCount = 0;
+        BoardBits board;
+    };
+
+    // Exposed sides of filled cells, the board's own border counting as covered, less the rewards.
+    static int edgeScore(const Trial& trial) {
+        auto filled = [&](int x, int y) { return trial.board.testCell(x + 10 * y); };
+        int edges = 0;
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                if (!filled(x, y))
+                    continue;
+                edges += (y > 0 && !filled(x, y - 1)) + (y < 9 && !filled(x, y + 1)) + (x > 0 && !filled(x - 1, y)) +
+                         (x < 9 && !filled(x + 1, y));
+            }
+        }
+        const float score = static_cast<float>(edges - trial.maxLines) - 0.8f * static_cast<float>(trial.firstLines) -
+                            static_cast<float>(trial.cellCount);
+        return static_cast<int>(score);
+    }
+
+    void search(std::vector<const ShapeItemConfig*> set, Trial& record, int depth, int endDepth) {
+        if (depth >= endDepth) {
+            const int score = edgeScore(record);
+            if (score < m_bestScore) {
+                m_bestScore = score;
+                m_lastScore = score;
+                m_best = set;
+                m_bestBoard = record.board;
+            }
+            return;
+        }
+        if (m_sparseGuard == 3 && record.board.count() < 3) {
+            m_sparseGuard = depth;
+            return;
+        }
+        const ShapeItemConfig* entry = set[static_cast<std::size_t>(depth)];
+        if (entry->group == 1)
+            return;
+        const ShapeData piece(entry->cells);
+        record.cellCount = piece.getBlockCount();
+        for (int x = 0; x <= 10 - piece.getWidth(); ++x) {
+            for (int y = 0; y <= 10 - piece.getHeight(); ++y) {
+                const BoardBits placed = piece.getShapeBit() >> (x + 10 * y);
+                if ((placed & record.board).any())
+                    continue;
+                Trial trial = record;
+                trial.board = trial.board | placed;
+                const int lines = m_board.checkFillNum(trial.board);
+                if (lines == 0) {
+                    const long long score = edgeScore(trial);
+                    if (m_lastScore - 5 < score && score < m_lastScore + 5)
+                        continue;
+                    m_lastScore = score;
+                    search(set, trial, depth + 1, endDepth);
+                    continue;
+                }
+                trial.board = m_board.clearFill(trial.board);
+                if (depth == 0)
+                    record.firstLines = lines;  // seen by the later positions of this entry, not by this one
+                if (m_board.calculateShapeNoClearCount(trial.board, placed) == 0) {
+                    record.maxLines = std::max(record.maxLines, lines);
+                    search(set, trial, depth + 1, endDepth);
+                    break;
+                }
+                search(set, trial, depth + 1, endDepth);
+            }
+        }
+    }
+
+    const FillData& m_board;
+    const std::vector<ShapeItemConfig>& m_catalogue;
+    BoardBits m_bestBoard;
+    long long m_bestScore = INT_MAX;
+    long long m_lastScore = 0;
+    int m_sparseGuard = 3;
+    std::vector<const ShapeItemConfig*> m_best;
+};
+
+TEST_F(ShapeGeneratorTest, ComboSearchFollowsItsRulesOnRandomBoards) {
+    const auto& catalogue = ShapeConfig::shared()->getShapes();
+    std::mt19937 boards(2026u);
+    int compared = 0;
+    for (int deal = 0; deal < 100; ++deal) {
+        // Scattered cells, and a few rows or columns short of a gap, so that placements clear lines and whole
+        // pieces vanish.
+        FillData board;
+        const int density = 20 + static_cast<int>(boards() % 40);
+        for (int i = 0; i < 100; ++i) {
+            if (static_cast<int>(boards() % 100) < density)
+                board.fill(i, 1);
+        }
+        const int nearlyFull = 1 + static_cast<int>(boards() % 3);
+        for (int line = 0; line < nearlyFull; ++line) {
+            const bool row = boards() % 2 == 0;
+            const int at = static_cast<int>(boards() % 10);
+            const int gap = static_cast<int>(boards() % 8);
+            const int gapLength = 1 + static_cast<int>(boards() % 3);
+            for (int k = 0; k < 10; ++k) {
+                const int cell = row ? k + 10 * at : at + 10 * k;
+                if (k < gap || k >= gap + gapLength)
+                    board.fill(cell, 1);
+                else
+                    board.empty(cell);
+            }
+        }
+        std::vector<int> rows;
+        std::vector<int> columns;
+        board.clearCompletedUnit(rows, columns);
+        for (bool thirdPass : {true, false}) {
+            std::vector<const ShapeItemConfig*> expected = ReferenceComboSearch(board, catalogue).run(thirdPass);
+            if (expected.size() < 3)
+                continue;  // the fallback picks are tested on their own
+            const auto elapsed = thirdPass ? 0 : ShapeGenerator::kComboBudgetNs + 1;
+            ShapeGenerator generator(&board, false, inputs(0, 1 + deal, clockReading(elapsed)));
+            if (generator.getMode() != ShapeGenerator::kCombo)
+                break;
+            engine::ProcessShuffleEngine::shared()->reset();
+            const auto actual = generator.generateComboShapes();
+            engine::ProcessShuffleEngine::shared()->reset();
+            engine::ProcessShuffleEngine::shared()->shuffle(expected);
+            EXPECT_EQ(actual, expected) << "deal " << deal << (thirdPass ? ", three passes: " : ", two passes: ")
+                                        << ::testing::PrintToString(cellsOf(actual)) << " instead of "
+                                        << ::testing::PrintToString(cellsOf(expected));
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 100);
+}
+
 TEST_F(ShapeGeneratorTest, EdgeScoreCountsExposedSides) {
     FillData board;
     ShapeGenerator generator(&board, false, inputs(0, 1));
