@@ -7,6 +7,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <string>
@@ -278,6 +279,72 @@ TEST_F(ShapeGeneratorTest, EmptyCatalogueDealsSingleCells) {
     ShapeGenerator generator(&board, false, inputs(5000, 1));
     ASSERT_EQ(generator.getMode(), ShapeGenerator::kNormal);
     EXPECT_EQ(generator.generateShapes(), (Strings{"1", "1", "1"}));
+}
+
+TEST_F(ShapeGeneratorTest, NormalDealsFollowTheWeightsOfTheValidSets) {
+    // Every draw of three is redrawn whole until it is valid, so an ordered set comes with probability
+    // proportional to the product of its three weights among the valid sets. The entry of group 16 is only
+    // for the combo search and is never drawn.
+    useCatalogue(R"({"shapes": [{"cells": "1", "group": 1}, {"cells": "11", "group": 2}, {"cells": "1111", "group": 3},
+                                {"cells": "111-111-111", "group": 9}, {"cells": "11111", "group": 16}],
+                     "groups": {"1": [{"x": 3, "y": 0}], "2": [{"x": 2, "y": 0}], "3": [{"x": 1, "y": 0}],
+                                "9": [{"x": 0.5, "y": 0}], "16": [{"x": 1, "y": 0}]}})");
+    struct Entry {
+        std::string cells;
+        int group;
+        int blocks;
+        bool fits;
+        double weight;
+    };
+    // Only the two top-left cells are free: the single cell and the pair fit, nothing bigger does.
+    const Entry entries[] = {
+        {"1", 1, 1, true, 300}, {"11", 2, 2, true, 200}, {"1111", 3, 4, false, 100}, {"111-111-111", 9, 9, false, 50}};
+    FillData board = board_test::fullBoard();
+    board.empty(0);
+    board.empty(1);
+
+    std::map<Strings, double> expected;
+    double total = 0;
+    for (const Entry& a : entries) {
+        for (const Entry& b : entries) {
+            for (const Entry& c : entries) {
+                const bool oneGroup = a.group == b.group && b.group == c.group;
+                const int largest = (a.group == 9) + (b.group == 9) + (c.group == 9);
+                const bool valid =
+                    !oneGroup && largest <= 1 && a.blocks + b.blocks + c.blocks >= 9 && (a.fits || b.fits || c.fits);
+                if (!valid)
+                    continue;
+                const double weight = a.weight * b.weight * c.weight;
+                expected[{a.cells, b.cells, c.cells}] = weight;
+                total += weight;
+            }
+        }
+    }
+
+    constexpr int kDeals = 8000;
+    std::map<Strings, int> seen;
+    for (int deal = 0; deal < kDeals; ++deal) {
+        ShapeGenerator generator(&board, false, inputs(0, 1));
+        ASSERT_EQ(generator.getMode(), ShapeGenerator::kNormal);
+        ++seen[generator.generateShapes()];
+    }
+    double chiSquare = 0;
+    for (const auto& [set, weight] : expected) {
+        const double count = kDeals * weight / total;
+        const auto it = seen.find(set);
+        const double observed = it == seen.end() ? 0 : it->second;
+        chiSquare += (observed - count) * (observed - count) / count;
+    }
+    for (const auto& [set, count] : seen) {
+        EXPECT_TRUE(expected.count(set)) << ::testing::PrintToString(set) << " is not a valid set, dealt " << count;
+    }
+    // Well above what chance gives with this many sets (about 5 standard deviations), far below a skewed deal.
+    const double freedom = static_cast<double>(expected.size()) - 1;
+    EXPECT_LT(chiSquare, freedom + 5 * std::sqrt(2 * freedom)) << expected.size() << " valid sets";
+
+    // The single weighted picks of the other modes leave that entry out too.
+    ShapeGenerator generator(&board, false, inputs(0, 1));
+    for (int draw = 0; draw < 200; ++draw) EXPECT_LT(generator.randomShape()->group, 16);
 }
 
 TEST_F(ShapeGeneratorTest, NormalDealingEndsWhenNoSetIsValid) {
