@@ -53,10 +53,10 @@ CipherBuffer runCipher(decltype(&xxtea_encrypt) cipher, const unsigned char* byt
                        unsigned int& outLength) {
     std::string key = kWalletKey.str();
     std::vector<unsigned char> input(bytes, bytes + size);
-    return CipherBuffer(cipher(input.data(), static_cast<unsigned int>(input.size()),
-                               reinterpret_cast<unsigned char*>(key.data()), static_cast<unsigned int>(key.size()),
-                               &outLength),
-                        &std::free);
+    return CipherBuffer(
+        cipher(input.data(), static_cast<unsigned int>(input.size()), reinterpret_cast<unsigned char*>(key.data()),
+               static_cast<unsigned int>(key.size()), &outLength),
+        &std::free);
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ int CoinManager::getCount(VirtualItemType type) const {
     if (it == wallet.end() || !it->is_number_integer())
         return 0;
     const auto value = it->get<std::int64_t>();
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void CoinManager::add(VirtualItemType type, int amount, float delay) {

@@ -20,18 +20,21 @@ bool Avatar::init(const std::string& url, int type) {
     m_type = type;
     if (type == kSquare || type == kCircle) {
         const bool circle = type == kCircle;
-        const engine::Size side = circle ? engine::Size(kCircleSide, kCircleSide) : engine::Size(kSquareSide, kSquareSide);
+        const engine::Size side =
+            circle ? engine::Size(kCircleSide, kCircleSide) : engine::Size(kSquareSide, kSquareSide);
         setContentSize(side);
-        engine::Node* stencil = circle ? static_cast<engine::Node*>(zorvan::makeSprite(nullptr, "avatar/img_portrait_bg_circle.png"))
-                                       : zorvan::makeScale9Sprite(nullptr, "avatar/img_portrait_bg.png", kFrameInsets);
+        engine::Node* stencil =
+            circle ? static_cast<engine::Node*>(zorvan::makeSprite(nullptr, "avatar/img_portrait_bg_circle.png"))
+                   : zorvan::makeScale9Sprite(nullptr, "avatar/img_portrait_bg.png", kFrameInsets);
         if (stencil) {
             stencil->setContentSize(side);
             stencil->setAnchorPoint(engine::Vec2::ZERO);
         }
         setStencil(stencil);
         setAlphaThreshold(0.5f);
-        engine::Node* frame = circle ? static_cast<engine::Node*>(zorvan::makeSprite(nullptr, "avatar/img_portrait_up_circle.png"))
-                                     : zorvan::makeScale9Sprite(nullptr, "avatar/img_portrait_up.png", kFrameInsets);
+        engine::Node* frame =
+            circle ? static_cast<engine::Node*>(zorvan::makeSprite(nullptr, "avatar/img_portrait_up_circle.png"))
+                   : zorvan::makeScale9Sprite(nullptr, "avatar/img_portrait_up.png", kFrameInsets);
         if (frame) {
             frame->setContentSize(side);
             frame->setPosition(side.width / 2, side.height / 2);

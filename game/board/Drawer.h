@@ -32,6 +32,6 @@ private:
     int m_dealCount = 1;
     int m_rotateHintSlot = -1;  // 100 for the holder
     bool m_rotateMode = false;
-    Shape* m_holder = nullptr;                   // borrowed: a child of the tray
-    std::array<Shape*, kSlotCount> m_slots{};    // borrowed: children of the tray
+    Shape* m_holder = nullptr;                 // borrowed: a child of the tray
+    std::array<Shape*, kSlotCount> m_slots{};  // borrowed: children of the tray
 };

@@ -23,8 +23,9 @@ protected:
     static std::vector<unsigned char> cipher(decltype(&xxtea_encrypt) run, std::vector<unsigned char> bytes) {
         std::string key = zorvan::AppSettings::shared()->getString("wallet_key");
         unsigned int length = 0;
-        unsigned char* out = run(bytes.data(), static_cast<unsigned>(bytes.size()),
-                                 reinterpret_cast<unsigned char*>(key.data()), static_cast<unsigned>(key.size()), &length);
+        unsigned char* out =
+            run(bytes.data(), static_cast<unsigned>(bytes.size()), reinterpret_cast<unsigned char*>(key.data()),
+                static_cast<unsigned>(key.size()), &length);
         std::vector<unsigned char> result(out, out + length);
         std::free(out);
         return result;
@@ -32,7 +33,8 @@ protected:
 
     void writeWallet(const json& document) {
         std::vector<unsigned char> sealed = cipher(xxtea_encrypt, json::to_msgpack(document));
-        ASSERT_TRUE(engine::FileUtils::shared()->writeDataToFile(engine::Data(sealed.data(), sealed.size()), walletPath()));
+        ASSERT_TRUE(
+            engine::FileUtils::shared()->writeDataToFile(engine::Data(sealed.data(), sealed.size()), walletPath()));
     }
 
     json readWallet() const {

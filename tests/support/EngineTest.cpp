@@ -6,6 +6,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/TaskPool.h"
+#include "tests/support/RenderFixtures.h"
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 #include <algorithm>
@@ -62,6 +65,14 @@ void EngineTest::TearDown() {
     std::error_code ignored;
     std::filesystem::remove_all(m_writableDir, ignored);
     m_logs.reset();
+}
+
+void EngineTest::useAppSettings(const std::string& settingsObject) {
+    writeTextFile(m_writableDir / "config/app_settings.json", settingsObject);
+}
+
+void EngineTest::useGameServer(const std::string& serverAddress) {
+    useAppSettings(nlohmann::json{{"base_url", serverAddress + "/api/"}}.dump());
 }
 
 void EngineTest::expectCheckFailure(const std::string& text, int times) {

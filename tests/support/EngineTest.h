@@ -36,6 +36,11 @@ protected:
     void advance(float seconds, float dt = kFrame);
 
     [[nodiscard]] const std::filesystem::path& writableDir() const { return m_writableDir; }
+    /// Overrides members of the app's shipped settings with those of `settingsObject` (JSON object text);
+    /// call before the first setting is read.
+    void useAppSettings(const std::string& settingsObject);
+    /// Points the game server's base address at a loopback server ("http://127.0.0.1:port").
+    void useGameServer(const std::string& serverAddress);
     LogCapture& logs() { return *m_logs; }
     /// Declares that the test means to fail an ENGINE_CHECK `times` times with a "tag: message" that contains
     /// `text`. TearDown fails the test on a failed check that no declaration covers and on a declaration

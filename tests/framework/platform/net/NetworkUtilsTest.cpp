@@ -43,11 +43,8 @@ protected:
         engine::HttpClient::shutdownIfRunning();
         EngineTest::TearDown();
     }
-    // The deployment setting, through the writable directory's settings file; read at the first request.
-    void setBaseUrl(const std::string& url) {
-        testing_support::writeTextFile(writableDir() / "config/app_settings.json",
-                                       nlohmann::json{{"base_url", url}}.dump());
-    }
+    // The deployment setting, read at the first request.
+    void setBaseUrl(const std::string& url) { useAppSettings(nlohmann::json{{"base_url", url}}.dump()); }
     void answerText(const std::string& method, const std::string& text) {
         JavaAnswer answer;
         answer.text = text;

@@ -24,12 +24,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Clock::shared()->setTimeZone("UTC");
-        useServer(server.baseUrl());
-    }
-    // The server's base address is a deployment setting, read at the first request.
-    void useServer(const std::string& address) {
-        testing_support::writeTextFile(writableDir() / "config/app_settings.json",
-                                       json{{"base_url", address + "/api/"}}.dump());
+        useGameServer(server.baseUrl());
     }
     void TearDown() override {
         engine::HttpClient::shutdownIfRunning();
@@ -125,7 +120,7 @@ TEST_F(QuantileManagerTest, FetchesOncePerLocalDayAndKeepsTheFile) {
 TEST_F(QuantileManagerTest, AsksForTheTotalHistogramOncePerDayOfTheLocalCalendar) {
     testing_support::RawHttpRecorder raw;
     raw.answer(200, json{{"result", {{"buckets", kThreeBuckets}}}}.dump());
-    useServer(raw.baseUrl());
+    useGameServer(raw.baseUrl());
     std::vector<bool> results;
     auto fetch = [&] {
         const std::size_t before = results.size();
