@@ -1,6 +1,8 @@
 #include "framework/platform/bridge/NativeCallbacks.h"
 
 #include "app/DeeplinkHelper.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/storage/Settings.h"
 #include "online/AccountStore.h"
@@ -169,17 +171,9 @@ TEST_F(NativeCallbacksTest, AdsQuestionsAnswerFromTheAdManager) {
     EXPECT_TRUE(Java_com_vornix_ad_FenwaAds_isLoadInterstitialAdEnabled());
 }
 
-}  // namespace
-
-#include "engine/events/EventCustom.h"
-#include "engine/events/EventDispatcher.h"
-#include "framework/ui/text/FrameworkConstants.h"
-
-namespace {
-
 TEST_F(NativeCallbacksTest, PrivacyAddressComesFromTheSettings) {
-    EXPECT_EQ(Java_com_vornix_fenwa_Fenwa_getPrivacyUrl(), JavaString(zorvan::kPrivacyUrl.str()));
-    EXPECT_FALSE(zorvan::kPrivacyUrl.str().empty());
+    useAppSettings(json{{"privacy_url", "https://legal.example.invalid/privacy-v3.html"}}.dump());
+    EXPECT_EQ(Java_com_vornix_fenwa_Fenwa_getPrivacyUrl(), JavaString("https://legal.example.invalid/privacy-v3.html"));
 }
 
 TEST_F(NativeCallbacksTest, PickedAndSavedPicturesReachListenersDuringTheCall) {
