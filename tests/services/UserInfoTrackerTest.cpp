@@ -1,5 +1,6 @@
 #include "services/UserInfoTracker.h"
 
+#include "engine/platform/HttpClient.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
 #include "online/AccountStore.h"
@@ -67,14 +68,15 @@ protected:
         answer.text = text;
         java.handle(fenwa::kBridgeClass, method, "()Ljava/lang/String;", answer);
     }
-    // Steps until the server has answered `count` requests and their replies were handled.
+    // Steps until the server has had `count` requests and every reply was delivered.
     bool stepUntilAnswered(std::size_t count) {
-        for (int i = 0; i < 3000 && server.requests().size() < count; ++i) {
+        for (int i = 0; i < 3000; ++i) {
+            if (server.requests().size() >= count && engine::HttpClient::shared()->getPendingCount() == 0)
+                break;
             step();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        advance(0.1f);
-        return server.requests().size() == count;
+        return server.requests().size() == count && engine::HttpClient::shared()->getPendingCount() == 0;
     }
 
     testing_support::JavaSideRecorder java;
