@@ -1,6 +1,7 @@
 #include "framework/platform/services/RunInIOThread.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/MainLoop.h"
 #include "engine/platform/PerformanceHintManager.h"
 #include "engine/platform/TaskPool.h"
 #include "tests/support/EngineTest.h"
@@ -87,7 +88,7 @@ TEST_F(RunInIOThreadTest, ResultsPostedBackRunOnTheMainThreadAtTheNextStep) {
     bool deliveredOnMain = false;
     zorvan::runInIOThread(
         [&] {
-            engine::Director::shared()->postToMain([&] {
+            engine::MainLoop::shared()->postToMain([&] {
                 delivered = true;
                 deliveredOnMain = std::this_thread::get_id() == mainThread;
             });
