@@ -2,7 +2,7 @@
 
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "framework/ui/widgets/WidgetPictures.h"
 
 namespace zorvan {
 
@@ -18,22 +18,12 @@ T* attach(engine::Node* parent, T* node) {
 }  // namespace
 
 engine::Sprite* makeSprite(engine::Node* parent, const std::string& name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::shared()->getSpriteFrameByName(name);
-    if (frame)
-        return attach(parent, engine::Sprite::createWithSpriteFrame(frame));
-    if (name.empty())
-        return nullptr;
-    return attach(parent, engine::Sprite::create(name));
+    return attach(parent, makeFrameOrFileSprite(name));
 }
 
 engine::NineSliceSprite* makeScale9Sprite(engine::Node* parent, const std::string& name,
                                           const engine::Rect& capInsets) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::shared()->getSpriteFrameByName(name);
-    if (frame)
-        return attach(parent, engine::NineSliceSprite::createWithSpriteFrame(frame, capInsets));
-    if (name.empty())
-        return nullptr;
-    return attach(parent, engine::NineSliceSprite::create(name, capInsets));
+    return attach(parent, makeFrameOrFileNineSlice(name, capInsets));
 }
 
 }  // namespace zorvan
