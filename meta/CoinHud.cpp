@@ -24,10 +24,10 @@ struct CounterStyle {
 const engine::Rect kBackgroundInsets(22, 22, 10, 26);
 const engine::Color4B kGameClickText(213, 189, 225, 255);
 
-const CounterStyle kGameStyle = {{178, 82}, nullptr, "coin_hud/icon_coins_game", 36, {250, 240, 255, 255},
-                                 &kGameClickText, {0, -2}, 160, true};
-const CounterStyle kPanelStyle = {{194, 70}, "coin_hud/bg_coins.png", "coin_hud/icon_coins", 32, {255, 255, 255, 255},
-                                  nullptr, {0, -1}, 164, false};
+const CounterStyle kGameStyle = {
+    {178, 82}, nullptr, "coin_hud/icon_coins_game", 36, {250, 240, 255, 255}, &kGameClickText, {0, -2}, 160, true};
+const CounterStyle kPanelStyle = {
+    {194, 70}, "coin_hud/bg_coins.png", "coin_hud/icon_coins", 32, {255, 255, 255, 255}, nullptr, {0, -1}, 164, false};
 
 void applyStyle(CoinHud* hud, const CounterStyle& style) {
     hud->setContentSize(style.size);

@@ -116,7 +116,8 @@ void NodeMaker::setFlatButtonProps(FlatButton* button, const json& element) {
         button->setBackground(background, getRect(element, "bgRect"));
     if (hasAttribute(element, "bgColor")) {
         const engine::Color4B normal = getColor(element, "bgColor");
-        button->setBackgroundColor(normal, hasAttribute(element, "bgClickColor") ? getColor(element, "bgClickColor") : normal);
+        button->setBackgroundColor(normal,
+                                   hasAttribute(element, "bgClickColor") ? getColor(element, "bgClickColor") : normal);
     } else if (hasAttribute(element, "bgImgColor")) {
         const engine::Color3B normal = tint(getColor(element, "bgImgColor"));
         button->setBackgroundImgColor(

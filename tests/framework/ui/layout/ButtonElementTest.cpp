@@ -1,7 +1,7 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
-#include "engine/render/LayerColor.h"
 #include "engine/render/Label.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
 #include "framework/ui/text/LabelFactory.h"
@@ -48,7 +48,8 @@ TEST_F(ButtonElementTest, TextAndSizes) {
 TEST_F(ButtonElementTest, FontChoice) {
     EXPECT_EQ(button("font='ttf' text='ok' textSize='20'")->getLabel()->getTTFConfig().fontFilePath,
               "fonts/Roboto-Regular.ttf");
-    EXPECT_EQ(button("font='system' text='ok' textSize='20'")->getLabel()->getLabelType(), engine::LabelType::SystemFont);
+    EXPECT_EQ(button("font='system' text='ok' textSize='20'")->getLabel()->getLabelType(),
+              engine::LabelType::SystemFont);
     EXPECT_EQ(button("font='fonts/Roboto-Bold.ttf' text='ok' textSize='20'")->getLabel()->getTTFConfig().fontFilePath,
               "fonts/Roboto-Bold.ttf");
     EXPECT_EQ(button("text='ok' textSize='20' bold='true' light='true'")->getLabel()->getTTFConfig().fontFilePath,

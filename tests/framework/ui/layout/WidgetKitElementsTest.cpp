@@ -16,8 +16,8 @@ using engine::Vec2;
 class WidgetKitElementsTest : public layout_test::LayoutTest {};
 
 TEST_F(WidgetKitElementsTest, TheRowExampleAndItsRightToLeftFlag) {
-    auto* row = dynamic_cast<zorvan::LayoutRow*>(build(
-        "<Row marginBetween='10'><Container size='100,40'/><Container size='51,31'/></Row>"));
+    auto* row = dynamic_cast<zorvan::LayoutRow*>(
+        build("<Row marginBetween='10'><Container size='100,40'/><Container size='51,31'/></Row>"));
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->isFollowRtl());
     ASSERT_EQ(row->getChildrenCount(), 2u);
@@ -38,21 +38,22 @@ TEST_F(WidgetKitElementsTest, WrapContentTakesItsSizeOrItsChildren) {
         build("<WrapContent width='300' height='80'><Widget size='120,100'/></WrapContent>"));
     ASSERT_NE(wrapped, nullptr);
     EXPECT_EQ(wrapped->getContentSize(), Size(300, 100));
-    auto* sideways = dynamic_cast<zorvan::WrapContent*>(build("<WrapContent height='60'><Widget size='70,20'/></WrapContent>"));
+    auto* sideways =
+        dynamic_cast<zorvan::WrapContent*>(build("<WrapContent height='60'><Widget size='70,20'/></WrapContent>"));
     ASSERT_NE(sideways, nullptr);
     EXPECT_EQ(sideways->getContentSize(), Size(70, 60));
     frame("common/panel.png", {40, 40});
-    auto* framed = dynamic_cast<zorvan::WrapContent*>(
-        build("<WrapContent width='200' bg='common/panel.png' inset='5,5,30,30'/>"));
+    auto* framed =
+        dynamic_cast<zorvan::WrapContent*>(build("<WrapContent width='200' bg='common/panel.png' inset='5,5,30,30'/>"));
     ASSERT_NE(framed->getBackground(), nullptr);
     EXPECT_EQ(framed->getBackground()->getCapInsets(), engine::Rect(5, 5, 30, 30));
 }
 
 TEST_F(WidgetKitElementsTest, PaddingAroundItsChild) {
     frame("common/panel.png", {40, 40});
-    auto* padding = dynamic_cast<zorvan::Padding*>(build(
-        "<Padding bg='common/panel.png' rect='10,10,20,20' padding='5,6,7,8' minSize='10,10' maxSize='500,500'>"
-        "<Container size='100,50'/></Padding>"));
+    auto* padding = dynamic_cast<zorvan::Padding*>(
+        build("<Padding bg='common/panel.png' rect='10,10,20,20' padding='5,6,7,8' minSize='10,10' maxSize='500,500'>"
+              "<Container size='100,50'/></Padding>"));
     ASSERT_NE(padding, nullptr);
     EXPECT_EQ(padding->getPadding(), engine::Rect(5, 6, 7, 8));
     EXPECT_EQ(padding->getCapInsets(), engine::Rect(10, 10, 20, 20));
