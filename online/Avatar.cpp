@@ -47,7 +47,8 @@ bool Avatar::init(const std::string& url, int type) {
 
 void Avatar::setAvatar(const std::string& url) {
     m_url = url;
-    // The remote picture itself is shown by the picture sprite of the online area.
+    // The picture at a non-empty address comes with the remote-picture sprite; until then an address
+    // only takes the placeholder away.
     const engine::Size& size = getContentSize();
     if (!url.empty()) {
         if (m_placeholder) {
