@@ -24,7 +24,7 @@ TEST_F(WidgetKitElementsTest, TheRowExampleAndItsRightToLeftFlag) {
     EXPECT_EQ(row->getChildren()[0]->getPosition(), Vec2(50, 20));
     EXPECT_EQ(row->getChildren()[1]->getPosition(), Vec2(135.5f, 20));
     EXPECT_EQ(row->getContentSize(), Size(161, 40));
-    EXPECT_EQ(row->getPosition(), Vec2(375, 667)) << "its computed size feeds its alignment";
+    EXPECT_EQ(row->getPosition(), Vec2(750 - 161 / 2.0f, 20)) << "its computed size feeds its alignment";
     auto* following = dynamic_cast<zorvan::LayoutRow*>(build("<Row enableRTL='true'/>"));
     ASSERT_NE(following, nullptr);
     EXPECT_TRUE(following->isFollowRtl());
