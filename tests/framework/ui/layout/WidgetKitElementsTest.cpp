@@ -17,7 +17,7 @@ class WidgetKitElementsTest : public layout_test::LayoutTest {};
 
 TEST_F(WidgetKitElementsTest, TheRowExampleAndItsRightToLeftFlag) {
     auto* row = dynamic_cast<zorvan::LayoutRow*>(
-        build("<Row marginBetween='10'><Container size='100,40'/><Container size='51,31'/></Row>"));
+        build("<Row marginBetween='10' align='rightBottom'><Container size='100,40'/><Container size='51,31'/></Row>"));
     ASSERT_NE(row, nullptr);
     EXPECT_FALSE(row->isFollowRtl());
     ASSERT_EQ(row->getChildrenCount(), 2u);
