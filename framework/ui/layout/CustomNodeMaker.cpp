@@ -5,6 +5,7 @@
 #include "framework/ui/documents/AttributeReaders.h"
 #include "framework/ui/text/LabelFactory.h"
 #include "framework/ui/util/NodeUtils.h"
+#include "framework/ui/widgets/GradientBoard.h"
 #include "game/board/Drawer.h"
 #include "game/board/Metrics.h"
 #include "meta/CoinHud.h"
@@ -37,6 +38,10 @@ const CustomType kCustomTypes[] = {
     {"Version",
      [](const json&) -> engine::Node* {
          return makeBoldLabel(nullptr, "Version " + fenwa::getVersion(), 20, engine::Color4B(255, 255, 255, 255));
+     }},
+    {"GradientBoard",
+     [](const json& element) -> engine::Node* {
+         return make<GradientBoard>(nullptr, getSize(element, "size"), getBool(element, "closeBtn", false) ? 1 : 0);
      }},
     {"LevelUpButton", [](const json&) -> engine::Node* { return create<LevelUpButton>(); }},
     {"TaskGiftButton", [](const json&) -> engine::Node* { return create<TaskGiftButton>(); }},

@@ -1,8 +1,8 @@
 #include "framework/ui/layout/SpriteMakers.h"
 
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
-#include "framework/ui/widgets/WidgetPictures.h"
 
 namespace zorvan {
 
@@ -18,12 +18,12 @@ T* attach(engine::Node* parent, T* node) {
 }  // namespace
 
 engine::Sprite* makeSprite(engine::Node* parent, const std::string& name) {
-    return attach(parent, makeFrameOrFileSprite(name));
+    return attach(parent, engine::createSpriteFromFrameOrFile(name));
 }
 
 engine::NineSliceSprite* makeScale9Sprite(engine::Node* parent, const std::string& name,
                                           const engine::Rect& capInsets) {
-    return attach(parent, makeFrameOrFileNineSlice(name, capInsets));
+    return attach(parent, engine::createNineSliceFromFrameOrFile(name, capInsets));
 }
 
 }  // namespace zorvan

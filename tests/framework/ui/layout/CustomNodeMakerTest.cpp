@@ -2,6 +2,7 @@
 
 #include "engine/render/Label.h"
 #include "framework/ui/text/LabelFactory.h"
+#include "framework/ui/widgets/GradientBoard.h"
 #include "game/board/Drawer.h"
 #include "host/java/DesktopFenwa.h"
 #include "meta/CoinHud.h"
@@ -93,6 +94,16 @@ TEST_F(CustomNodeMakerTest, TheGreenVideoButtons) {
     ASSERT_NE(gift->getRow().multiplier, nullptr);
     EXPECT_EQ(gift->getRow().multiplier->getString(), "x3");
     EXPECT_EQ(gift->getRow().amount->getFontSize(), 48.0f);
+}
+
+TEST_F(CustomNodeMakerTest, TheFramedPanel) {
+    auto* plain = dynamic_cast<GradientBoard*>(build("<GradientBoard size='600,400'/>"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getContentSize(), engine::Size(600, 400));
+    EXPECT_EQ(plain->getCloseButton(), nullptr);
+    auto* closable = dynamic_cast<GradientBoard*>(build("<GradientBoard size='600,400' closeBtn='true'/>"));
+    ASSERT_NE(closable, nullptr);
+    EXPECT_NE(closable->getCloseButton(), nullptr);
 }
 
 TEST_F(CustomNodeMakerTest, OnlyTheGamesOwnTypesAreClaimed) {
