@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <cstdint>
 #include <string>
 
@@ -51,7 +53,9 @@ public:
     void clearData();
 
 private:
-    AccountStore() = default;
+    friend class engine::Singleton<AccountStore>;
+
+    AccountStore();
 
     AccountInfo m_account;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefContainers.h"
+#include "engine/base/Singleton.h"
 #include "engine/render/SpriteFrame.h"
 
 #include <map>
@@ -17,7 +18,6 @@ struct PlistValue;
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* shared();
-    static void resetForTest();
 
     /// Loads a sheet; its texture is the plist's "metadata"/"textureFileName" next to the plist, else
     /// the plist's name with ".png". A sheet already loaded is not read again. False (logged) when the
@@ -47,6 +47,8 @@ public:
     void removeSpriteFrames();
 
 private:
+    friend class Singleton<SpriteFrameCache>;
+
     SpriteFrameCache() = default;
     bool addFramesFromDictionary(const PlistValue& root, Texture2D* texture, const std::string& sheetKey);
 

@@ -1,7 +1,6 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceFiles.h"
 
@@ -10,16 +9,7 @@
 namespace engine {
 
 TextureCache* TextureCache::shared() {
-    static TextureCache* cache = [] {
-        auto* created = new TextureCache();
-        registerResetHook([] { TextureCache::resetForTest(); });
-        return created;
-    }();
-    return cache;
-}
-
-void TextureCache::resetForTest() {
-    shared()->removeAllTextures();
+    return Singleton<TextureCache>::get();
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
