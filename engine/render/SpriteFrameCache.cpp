@@ -52,6 +52,10 @@ SpriteFrameCache* SpriteFrameCache::shared() {
     return Singleton<SpriteFrameCache>::get();
 }
 
+void SpriteFrameCache::resetForTest() {
+    Singleton<SpriteFrameCache>::reset();
+}
+
 std::string SpriteFrameCache::sheetKeyOf(const std::string& plist) const {
     auto known = m_sheetKeyByName.find(plist);
     if (known != m_sheetKeyByName.end())

@@ -18,6 +18,8 @@ struct PlistValue;
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* shared();
+    /// Throws the cache away with every frame and sheet it holds (tests); the next shared() starts empty.
+    static void resetForTest();
 
     /// Loads a sheet; its texture is the plist's "metadata"/"textureFileName" next to the plist, else
     /// the plist's name with ".png". A sheet already loaded is not read again. False (logged) when the

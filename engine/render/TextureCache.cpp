@@ -12,6 +12,10 @@ TextureCache* TextureCache::shared() {
     return Singleton<TextureCache>::get();
 }
 
+void TextureCache::resetForTest() {
+    Singleton<TextureCache>::reset();
+}
+
 std::string TextureCache::keyFor(const std::string& path) const {
     const std::string full = resource_files::fullPath(path);
     return full.empty() ? path : full;

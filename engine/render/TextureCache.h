@@ -16,6 +16,8 @@ class Image;
 class TextureCache {
 public:
     static TextureCache* shared();
+    /// Throws the cache away with every texture it holds (tests); the next shared() starts empty.
+    static void resetForTest();
 
     /// Loads a picture file (asset name or absolute path) once; the cached texture, or nullptr with a
     /// log line when the file is missing or does not decode. The caller does not own the result.
