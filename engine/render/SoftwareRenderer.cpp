@@ -206,14 +206,6 @@ void SoftwareRenderer::beginClip(const DrawCommand& command) {
     m_stencil.assign(static_cast<std::size_t>(m_frame.getWidth()) * m_frame.getHeight(), 0);
     m_stencilThreshold = command.alphaThreshold;
     m_collectingStencil = true;
-    if (command.rectClip) {
-        // A clipping widget's viewport: its own rectangle is the whole stencil.
-        raster::Target target{m_frame.data(), m_frame.getWidth(), m_frame.getHeight()};
-        target.stencil = m_stencil.data();
-        raster::fillQuad(target, m_worldToDevice * command.transform, command.rect,
-                         [](float, float) -> raster::Pixel { return 0xffffffffu; });
-        finishStencil();
-    }
 }
 
 void SoftwareRenderer::finishStencil() {

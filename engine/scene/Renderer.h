@@ -27,7 +27,6 @@ struct DrawCommand {
     bool rotatedTexture = false;         // the texture rectangle holds the picture turned by 90 degrees
     bool inverted = false;               // ClipBegin: draw outside the stencil
     bool stencil = false;                // part of a clipping node's stencil
-    bool rectClip = false;               // ClipBegin of a clipping widget: clips to `rect`, no stencil follows
     const Node* node = nullptr;          // weak: valid only during the step that recorded it
     const Texture2D* texture = nullptr;  // weak, as node
     AffineTransform transform;           // node to world

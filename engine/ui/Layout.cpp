@@ -145,7 +145,6 @@ void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform, s
     begin.node = this;
     begin.transform = parentTransform * getNodeToParentTransform();
     begin.rect = Rect(Vec2::ZERO, Widget::getContentSize());
-    begin.rectClip = true;
     begin.clipRegion = begin.transform.applyToRect(begin.rect);
     begin.globalZOrder = getGlobalZOrder();
     renderer.addCommand(begin);

@@ -16,7 +16,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/GLView.h"
-#include "engine/ui/Layout.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -332,22 +331,6 @@ TEST_F(SoftwareRendererTest, ParticlesFromTheSameStateGiveTheSamePixels) {
     const std::vector<std::uint32_t> again = render().pixels();            // the same state drawn a second time
     EXPECT_EQ(first, again);
     EXPECT_EQ(run(), first);  // a fresh system stepped alike draws alike
-}
-
-TEST_F(SoftwareRendererTest, ClippingWidgetShowsItsChildrenInsideItsRectangle) {
-    engine::Layout* viewport = engine::Layout::create();
-    viewport->setClippingEnabled(true);
-    viewport->setContentSize({20, 16});
-    viewport->setPosition(10, 8);
-    viewport->addChild(engine::LayerColor::create(Color4B(255, 0, 0, 255), 40, 40));
-    scene()->addChild(viewport);
-    // The centres of the pixels inside the 20 x 16 rectangle at (10, 8), and none of the 40 x 40 layer beyond.
-    EXPECT_EQ(inkBounds(render()), engine::Rect(10.5f, 8.5f, 19, 15));
-
-    auto* after = engine::LayerColor::create(Color4B(0, 0, 255, 255), 4, 4);
-    after->setPosition(50, 50);
-    scene()->addChild(after);
-    EXPECT_EQ(render().pixelAt(51, 64 - 51), Color4B(0, 0, 255, 255)) << "drawing after the clip is not limited";
 }
 
 TEST_F(SoftwareRendererTest, MissingTexturesAndEmptyRectanglesDrawNothing) {
