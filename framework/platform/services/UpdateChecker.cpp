@@ -1,6 +1,6 @@
 #include "framework/platform/services/UpdateChecker.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/DocumentUtils.h"
 #include "framework/platform/net/NetworkUtils.h"
@@ -19,12 +19,7 @@ struct CheckState {
 };
 
 CheckState& checkState() {
-    static CheckState* s = [] {
-        auto* created = new CheckState();  // process-lived
-        engine::registerResetHook([created] { *created = CheckState(); });
-        return created;
-    }();
-    return *s;
+    return *engine::Singleton<CheckState>::get();
 }
 
 bool isText(const nlohmann::json& object, const char* key) {

@@ -32,12 +32,7 @@ TransitionCustom::~TransitionCustom() = default;
 TransitionCustom* TransitionCustom::create(engine::Scene* incoming, const std::string& name) {
     auto* transition = new TransitionCustom();
     transition->readDocument(name);
-    if (!transition->initWithDuration(0.0f, incoming)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return engine::finishCreate(transition, transition->initWithDuration(0.0f, incoming));
 }
 
 TransitionCustom* TransitionCustom::create(engine::Scene* incoming, const std::string& inSceneFile,
@@ -46,12 +41,7 @@ TransitionCustom* TransitionCustom::create(engine::Scene* incoming, const std::s
     transition->m_sceneInFile = inSceneFile;
     transition->m_sceneOutFile = outSceneFile;
     transition->m_inSceneOnTopFlag = inSceneOnTop;
-    if (!transition->initWithDuration(0.0f, incoming)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return engine::finishCreate(transition, transition->initWithDuration(0.0f, incoming));
 }
 
 void TransitionCustom::readDocument(const std::string& name) {

@@ -7,22 +7,12 @@ namespace zorvan {
 
 TransitionPopOut* TransitionPopOut::create(float duration, engine::Scene* incoming) {
     auto* transition = new TransitionPopOut();
-    if (!transition->initWithDuration(duration, incoming)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return engine::finishCreate(transition, transition->initWithDuration(duration, incoming));
 }
 
 TransitionPushIn* TransitionPushIn::create(float duration, engine::Scene* incoming) {
     auto* transition = new TransitionPushIn();
-    if (!transition->initWithDuration(duration, incoming)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return engine::finishCreate(transition, transition->initWithDuration(duration, incoming));
 }
 
 void TransitionPopOut::sceneOrder() {

@@ -1,7 +1,7 @@
 #include "framework/ui/scenes/LoadingLayer.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "framework/ui/layout/NodeMaker.h"
@@ -14,13 +14,12 @@
 namespace zorvan::exp {
 namespace {
 
+struct ContentLayout {
+    std::string path = LoadingLayer::kDefaultContentLayout;
+};
+
 std::string& contentLayout() {
-    static std::string* path = [] {
-        auto* created = new std::string(LoadingLayer::kDefaultContentLayout);  // process-lived
-        engine::registerResetHook([created] { *created = LoadingLayer::kDefaultContentLayout; });
-        return created;
-    }();
-    return *path;
+    return engine::Singleton<ContentLayout>::get()->path;
 }
 
 constexpr std::uint8_t kDim = 102;

@@ -9,8 +9,7 @@ namespace zorvan {
 SceneState* SceneState::create(Factory factory) {
     auto* state = new SceneState();
     state->m_factory = std::move(factory);
-    state->autorelease();
-    return state;
+    return engine::finishCreate(state);
 }
 
 SceneState::SceneState() : m_data(std::make_unique<nlohmann::json>()) {}
