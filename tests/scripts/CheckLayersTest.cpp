@@ -1,10 +1,10 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -81,7 +81,8 @@ TEST_F(CheckLayersTest, EachIncludeAgainstTheLayersFailsNamingFileAndLine) {
         // An exception names one file: the same include from a neighbour is refused.
         {"framework/platform/net/Url.cpp", "#include \"online/AccountStore.h\"\n",
          "framework/platform/net/Url.cpp:1: includes \"online/AccountStore.h\""},
-        {"game/board/Tray.cpp", "#include \"host/java/Side.h\"\n", "game/board/Tray.cpp:1: includes \"host/java/Side.h\""},
+        {"game/board/Tray.cpp", "#include \"host/java/Side.h\"\n",
+         "game/board/Tray.cpp:1: includes \"host/java/Side.h\""},
     };
     for (const Case& c : cases) {
         fs::remove_all(tree());
