@@ -33,6 +33,8 @@ public:
     /// The server id, 0 without an account.
     [[nodiscard]] int getAccountId() const { return m_account.id; }
     [[nodiscard]] const AccountInfo& getAccount() const { return m_account; }
+    /// True without a server account or for a guest one (type 0).
+    [[nodiscard]] bool isGuest() const { return m_account.id == 0 || m_account.type == 0; }
 
     /// The Java side's Facebook answer; an empty uid or token is a failed sign-in.
     void onFacebookRsp(const std::string& uid, const std::string& accessToken, const std::string& name,

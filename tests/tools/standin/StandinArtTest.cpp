@@ -105,7 +105,8 @@ TEST_F(StandinArtTest, EveryManifestRowExistsAsFileFrameFontOrSound) {
         EXPECT_TRUE(engine::FileUtils::shared()->isFileExist(font->getPages().front())) << row["name"];
     }
     for (const Json& row : manifest["sounds"]) {
-        const std::string bytes = testing_support::readFileBytes(fs::path(standinArtDir()) / row["name"].get<std::string>());
+        const std::string bytes =
+            testing_support::readFileBytes(fs::path(standinArtDir()) / row["name"].get<std::string>());
         ASSERT_GT(bytes.size(), 44u) << row["name"];
         // WAV data under the ".mp3" name: players go by the content.
         EXPECT_EQ(bytes.substr(0, 4), "RIFF") << row["name"];
@@ -141,7 +142,8 @@ TEST_F(StandinArtTest, EveryPictureALayoutNamesExists) {
 
 TEST_F(StandinArtTest, SoundsAreExactlyTheEffectTableAndTheTwoTracks) {
     std::multiset<std::string> expected;
-    for (int i = 0; i < Sounds::kEffectCount; ++i) expected.insert(Sounds::effectPath(static_cast<Sounds::EffectType>(i)));
+    for (int i = 0; i < Sounds::kEffectCount; ++i)
+        expected.insert(Sounds::effectPath(static_cast<Sounds::EffectType>(i)));
     expected.insert(Sounds::kClassicTrack);
     expected.insert(Sounds::kFallingBlockTrack);
     std::multiset<std::string> listed;
@@ -178,8 +180,9 @@ TEST_F(StandinArtTest, BadManifestRowsFailNamingTheRow) {
         EXPECT_EQ(status, 1) << c.fault;
         EXPECT_NE(output.find(c.message), std::string::npos) << c.fault << ": " << output;
     }
-    testing_support::writeTextFile(writableDir() / "good.json",
-                                   R"({"sheets": ["s.plist"], "pictures": [{"name": "a.png", "sheet": "s.plist", "size": [4, 4]}]})");
+    testing_support::writeTextFile(
+        writableDir() / "good.json",
+        R"({"sheets": ["s.plist"], "pictures": [{"name": "a.png", "sheet": "s.plist", "size": [4, 4]}]})");
     EXPECT_EQ(runTool("--check " + (writableDir() / "good.json").string()).first, 0);
 }
 

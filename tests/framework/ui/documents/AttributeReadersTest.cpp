@@ -99,6 +99,17 @@ TEST_F(AttributeReadersTest, TextUtilities) {
     EXPECT_EQ(zorvan::split(",", ','), V{""});
     EXPECT_EQ(zorvan::split("abc", ','), V{"abc"});
 
+    using I = std::vector<int>;
+    const auto ints = [](const std::string& text) {
+        I values;
+        zorvan::parseInts(text, ',', std::back_inserter(values));
+        return values;
+    };
+    EXPECT_EQ(ints("3,10,30"), (I{3, 10, 30}));
+    EXPECT_EQ(ints(" 7,x,,12abc,-2"), (I{7, 0, 0, 12, -2}));
+    EXPECT_EQ(ints(""), I{});
+    EXPECT_EQ(ints("5,"), I{5});
+
     std::string text = "aaa";
     zorvan::replaceAll(text, "a", "aa");
     EXPECT_EQ(text, "aaaaaa");
