@@ -34,11 +34,11 @@ std::unique_ptr<DailyTaskManager>& instanceSlot() {
 
 const std::vector<TaskData>& DailyTaskManager::templates() {
     static const std::vector<TaskData> rows = {
-        {0, 1, TaskData::kRewardGiftBox, 8, {1}},    {3, 1, TaskData::kRewardCoins, 20, {0}},
-        {2, 5, TaskData::kRewardGiftBox, 8, {1}},    {1, 8000, TaskData::kRewardCoins, 30, {0}},
-        {2, 15, TaskData::kRewardGiftBox, 8, {1}},   {2, 25, TaskData::kRewardGiftBox, 12, {1}},
-        {2, 40, TaskData::kRewardGiftBox, 12, {1}},  {4, 1, TaskData::kRewardCoins, 100, {0}},
-        {5, 1, TaskData::kRewardCoins, 100, {0}},    {6, 1, TaskData::kRewardCoins, 50, {0}},
+        {0, 1, TaskData::kRewardGiftBox, 8, {1}},   {3, 1, TaskData::kRewardCoins, 20, {0}},
+        {2, 5, TaskData::kRewardGiftBox, 8, {1}},   {1, 8000, TaskData::kRewardCoins, 30, {0}},
+        {2, 15, TaskData::kRewardGiftBox, 8, {1}},  {2, 25, TaskData::kRewardGiftBox, 12, {1}},
+        {2, 40, TaskData::kRewardGiftBox, 12, {1}}, {4, 1, TaskData::kRewardCoins, 100, {0}},
+        {5, 1, TaskData::kRewardCoins, 100, {0}},   {6, 1, TaskData::kRewardCoins, 50, {0}},
     };
     return rows;
 }
@@ -76,8 +76,7 @@ void DailyTaskManager::loadData() {
         if (!entry.is_object())
             continue;
         const auto index = entry.find("i");
-        const std::int64_t row =
-            index != entry.end() && index->is_number_integer() ? index->get<std::int64_t>() : 0;
+        const std::int64_t row = index != entry.end() && index->is_number_integer() ? index->get<std::int64_t>() : 0;
         if (row < 0 || row >= static_cast<std::int64_t>(rows.size()))
             continue;  // not a row of the table: dropped
         engine::RefPtr<Task> task = Task::create(static_cast<int>(row), rows[static_cast<std::size_t>(row)]);

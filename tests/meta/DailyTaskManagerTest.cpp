@@ -17,7 +17,9 @@ using nlohmann::json;
 
 class DailyTaskManagerTest : public testing_support::EngineTest {
 protected:
-    static engine::RefPtr<Task> giftBox() { return Task::create(10, TaskData{7, 1, TaskData::kRewardGiftBox, 8, {1, 2}}); }
+    static engine::RefPtr<Task> giftBox() {
+        return Task::create(10, TaskData{7, 1, TaskData::kRewardGiftBox, 8, {1, 2}});
+    }
     json readFile() const {
         const std::string bytes = testing_support::readFileBytes(writableDir() / DailyTaskManager::kFileName);
         return json::from_msgpack(bytes.begin(), bytes.end(), true, false);
@@ -85,21 +87,22 @@ TEST_F(DailyTaskManagerTest, AClaimPaysTheGiftOnceTripledWhenTheVideoDoubledIt) 
 }
 
 TEST_F(DailyTaskManagerTest, TheFileKeepsIndexProgressAndClaimAndDropsRowsOutsideTheTable) {
-    const json document = {{"t", 1768478400},
-                           {"dt", json::array({{{"i", 3}, {"n", 120}, {"c", false}},
-                                               {{"i", 12}, {"n", 1}},
-                                               {{"i", 0}, {"n", 1}, {"c", true}}})}};
+    const json document = {
+        {"t", 1768478400},
+        {"dt", json::array(
+                   {{{"i", 3}, {"n", 120}, {"c", false}}, {{"i", 12}, {"n", 1}}, {{"i", 0}, {"n", 1}, {"c", true}}})}};
     const auto bytes = json::to_msgpack(document);
-    testing_support::writeTextFile(writableDir() / DailyTaskManager::kFileName, std::string(bytes.begin(), bytes.end()));
+    testing_support::writeTextFile(writableDir() / DailyTaskManager::kFileName,
+                                   std::string(bytes.begin(), bytes.end()));
     DailyTaskManager* manager = DailyTaskManager::shared();
     ASSERT_EQ(manager->getTasks().size(), 2u);
     EXPECT_EQ(manager->getTasks()[0]->getData().target, 8000);
     EXPECT_EQ(manager->getTasks()[0]->getProgress(), 120);
     EXPECT_TRUE(manager->getTasks()[1]->isClaimed());
     manager->saveData();
-    EXPECT_EQ(readFile(), (json{{"t", 1768478400},
-                                {"dt", json::array({{{"i", 3}, {"n", 120}, {"c", false}},
-                                                    {{"i", 0}, {"n", 1}, {"c", true}}})}}));
+    EXPECT_EQ(readFile(),
+              (json{{"t", 1768478400},
+                    {"dt", json::array({{{"i", 3}, {"n", 120}, {"c", false}}, {{"i", 0}, {"n", 1}, {"c", true}}})}}));
 }
 
 }  // namespace
