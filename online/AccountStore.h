@@ -36,6 +36,10 @@ public:
     /// True without a server account or for a guest one (type 0).
     [[nodiscard]] bool isGuest() const { return m_account.id == 0 || m_account.type == 0; }
 
+    /// Start a social sign-in on the Java side; the answer comes back through the native callbacks.
+    void signInFaceBook();
+    void signInGoogle();
+
     /// The Java side's Facebook answer; an empty uid or token is a failed sign-in.
     void onFacebookRsp(const std::string& uid, const std::string& accessToken, const std::string& name,
                        const std::string& avatar);
