@@ -45,6 +45,20 @@ int parseLenientInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
+bool hasAttribute(const nlohmann::json& element, const std::string& key) {
+    return findMember(element, key) != nullptr;
+}
+
+const nlohmann::json& getChildren(const nlohmann::json& element) {
+    static const nlohmann::json kNoChildren = nlohmann::json::array();
+    const nlohmann::json* children = findMember(element, "children");
+    if (!children)
+        return kNoChildren;
+    if (!children->is_array())
+        throw DocumentError("\"children\" is not a list");
+    return *children;
+}
+
 std::string getString(const nlohmann::json& element, const std::string& key) {
     const nlohmann::json* value = findMember(element, key);
     if (!value || !value->is_string())

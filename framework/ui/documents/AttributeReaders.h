@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,19 @@ namespace zorvan {
 // only ever use `find` on objects, so a missing key, a non-object element or a value of the wrong type
 // gives the default: never an exception, never a null turned into an object, never undefined
 // behaviour on a const document.
+
+/// A document whose structure is not what its reader expects (a "children" member that is not a list).
+class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// True when the element is an object holding the key, whatever its value.
+[[nodiscard]] bool hasAttribute(const nlohmann::json& element, const std::string& key);
+/// The element's child list: the empty list when the element is not an object or has no "children".
+/// Throws DocumentError when "children" is there but is not a list. The reference lives as long as
+/// the element.
+[[nodiscard]] const nlohmann::json& getChildren(const nlohmann::json& element);
 
 /// The attribute's text with every backslash-n pair turned into a line break; "" when absent or not text.
 [[nodiscard]] std::string getString(const nlohmann::json& element, const std::string& key);

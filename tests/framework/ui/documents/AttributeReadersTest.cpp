@@ -37,6 +37,17 @@ TEST_F(AttributeReadersTest, MissingOrWronglyTypedAttributesGiveDefaultsOnConstD
     EXPECT_EQ(element.size(), 3u);
 }
 
+TEST_F(AttributeReadersTest, PresenceAndTheChildList) {
+    const json element = {{"n", 5}, {"children", json::array({json::object({{"type", "Sprite"}})})}};
+    EXPECT_TRUE(zorvan::hasAttribute(element, "n"));
+    EXPECT_FALSE(zorvan::hasAttribute(element, "m"));
+    EXPECT_FALSE(zorvan::hasAttribute(json::array({"n"}), "n"));
+    EXPECT_EQ(zorvan::getChildren(element).size(), 1u);
+    EXPECT_TRUE(zorvan::getChildren(json(nullptr)).empty());
+    EXPECT_TRUE(zorvan::getChildren(json::object()).empty());
+    EXPECT_THROW((void)zorvan::getChildren(json({{"children", "a"}})), zorvan::DocumentError);
+}
+
 TEST_F(AttributeReadersTest, TextsBooleansAndNumbers) {
     const json e = {{"t", "a\\nb"},   {"T", "True"},  {"F", "False"}, {"U", "TRUE"},          {"one", "1"},
                     {"px", "12.5px"}, {"abc", "abc"}, {"i", " 42x"},  {"big", "99999999999"}, {"neg", "-3.7"}};
