@@ -201,8 +201,14 @@ bool SkeletonAnimation::initWithJsonFile(const std::string& skeletonFile, const 
             log("[Skeleton] unreadable atlas: %s", atlasFile.c_str());
             return false;
         }
+        // A page is looked up as its atlas was named, through the search paths, so a page kept in another
+        // folder of the search (generated art) is found; failing that, it is the file beside the atlas.
+        const std::string namedDirectory = resource_files::directoryOf(atlasFile);
         const std::string directory = resource_files::directoryOf(atlasPath);
-        for (const std::string& page : readAtlasPages(atlasText)) data->atlasPages.push_back(directory + page);
+        for (const std::string& page : readAtlasPages(atlasText)) {
+            const std::string byName = resource_files::fullPath(namedDirectory + page);
+            data->atlasPages.push_back(byName.empty() ? directory + page : byName);
+        }
         it = parsed.emplace(key, std::move(data)).first;
     }
     m_data = it->second;
