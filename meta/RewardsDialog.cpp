@@ -82,7 +82,8 @@ void RewardsDialog::createReward(int amount, const std::string& icon, const std:
 }
 
 void RewardsDialog::showEnterAnimation(float delay) {
-    runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeTo::create(0.1f, getBgOpacity())}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeTo::create(0.1f, getBgOpacity())}));
 }
 
 void RewardsDialog::showExitAnimation() {
@@ -97,7 +98,7 @@ void RewardsDialog::showExitAnimation() {
     m_content->stopAllActions();
     m_content->runAction(engine::FadeOut::create(0.1f));
     stopAllActions();
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.4f),
-                                        engine::CallFunc::create(playRewardCollectFeedback),
-                                        engine::FadeOut::create(0.2f), engine::RemoveSelf::create()}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.4f), engine::CallFunc::create(playRewardCollectFeedback),
+                                  engine::FadeOut::create(0.2f), engine::RemoveSelf::create()}));
 }

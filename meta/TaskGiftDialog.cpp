@@ -117,11 +117,11 @@ void TaskGiftDialog::showEnterAnimation(float delay) {
                     {engine::DelayTime::create(1.4f), engine::Show::create(), engine::FadeIn::create(0.6f)}));
             }
             if (video) {
-                video->runAction(engine::Sequence::create({engine::DelayTime::create(0.8f), engine::FadeIn::create(0.2f),
-                                                           engine::CallFunc::create([video] {
-                                                               video->runBeatAnim(3.0f, -1);
-                                                               video->runFlashAnim("common/flash_light.png", 3.0f, -1);
-                                                           })}));
+                video->runAction(engine::Sequence::create(
+                    {engine::DelayTime::create(0.8f), engine::FadeIn::create(0.2f), engine::CallFunc::create([video] {
+                         video->runBeatAnim(3.0f, -1);
+                         video->runFlashAnim("common/flash_light.png", 3.0f, -1);
+                     })}));
             }
         });
     }
@@ -171,9 +171,9 @@ void TaskGiftDialog::createAward(float& x, const std::string& picture, engine::N
         label->setPosition(award->getContentSize().width / 2, award->getContentSize().height / 2 - 120.0f);
     }
     award->setScale(0.0f);
-    award->runAction(engine::Sequence::create({engine::DelayTime::create(order * 0.065f),
-                                               engine::ScaleTo::create(0.065f, 0.85f),
-                                               engine::ScaleTo::create(0.065f, 0.5f)}));
+    award->runAction(
+        engine::Sequence::create({engine::DelayTime::create(order * 0.065f), engine::ScaleTo::create(0.065f, 0.85f),
+                                  engine::ScaleTo::create(0.065f, 0.5f)}));
     if (auto* stars = dynamic_cast<engine::ParticleSystem*>(ZorvanCache::getParticle("particle/reward_stars.plist"))) {
         stars->setAutoRemoveOnFinish(true);
         stars->setPosition(award->getContentSize().width / 2, award->getContentSize().height / 2);
@@ -205,8 +205,9 @@ void TaskGiftDialog::showExitAnimation() {
         flyRewardToCoinCounter(award, target, 0.3f);
     }
     m_awards.clear();
-    runAction(engine::Sequence::create({engine::FadeOut::create(0.5f), engine::CallFunc::create(playRewardCollectFeedback),
-                                        engine::RemoveSelf::create()}));
+    runAction(
+        engine::Sequence::create({engine::FadeOut::create(0.5f), engine::CallFunc::create(playRewardCollectFeedback),
+                                  engine::RemoveSelf::create()}));
 }
 
 void TaskGiftDialog::onRewardReceived(int placement) {

@@ -168,15 +168,16 @@ void RateUsDialog::showPage(engine::Node* node, float delay) {
         return;
     node->setScale(0.0f);
     node->stopAllActions();
-    node->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::Show::create(),
-                                              engine::ScaleTo::create(0.0f, 0.2f), engine::ScaleTo::create(0.16f, 1.15f),
-                                              engine::ScaleTo::create(0.16f, 1.0f)}));
+    node->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::Show::create(), engine::ScaleTo::create(0.0f, 0.2f),
+         engine::ScaleTo::create(0.16f, 1.15f), engine::ScaleTo::create(0.16f, 1.0f)}));
 }
 
 void RateUsDialog::showEnterAnimation(float delay) {
     showPage(m_greetPage, delay);
     setOpacity(0);
-    runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeTo::create(0.15f, getBgOpacity())}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeTo::create(0.15f, getBgOpacity())}));
 }
 
 void RateUsDialog::showExitAnimation() {

@@ -57,8 +57,8 @@ private:
     RateUsDialogOption m_options;
     FeedbackHelperBase* m_provider = nullptr;  // the process-wide configuration; may be null
     int m_starCount = 0;
-    int m_page = 0;  // 0 greeting, 1 comment, 2 thank-you
-    engine::Node* m_greetPage = nullptr;    // our children once built
+    int m_page = 0;                       // 0 greeting, 1 comment, 2 thank-you
+    engine::Node* m_greetPage = nullptr;  // our children once built
     engine::Node* m_commentPage = nullptr;
     engine::Node* m_thankPage = nullptr;
     std::vector<FlatButton*> m_stars;  // the current page's star buttons

@@ -31,7 +31,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace {
 
 struct Titles {
@@ -86,7 +85,8 @@ void DoneDialog::makeContent() {
     const HighScore::TYPE kind = StateManager::shared()->getBreakHighScore(m_score).type;
     m_newRecord = kind != HighScore::NONE;
     const Titles titles = titlesFor(kind);
-    m_content = zorvan::makeNodeWithXml(nullptr, kLayout, nlohmann::json{{"spine", titles.spine}, {"title", titles.title}});
+    m_content =
+        zorvan::makeNodeWithXml(nullptr, kLayout, nlohmann::json{{"spine", titles.spine}, {"title", titles.title}});
     if (!m_content)
         return;
     if (auto* restart = zorvan::findChildById<zorvan::FlatButton>(m_content, "btn_new")) {
@@ -144,7 +144,8 @@ void DoneDialog::onEnterAnimationFinished() {
         if (width > kTitleWidth)
             titleScale = kTitleWidth / width;
     }
-    zorvan::runActionWithXml(m_content, kAnimation, nlohmann::json{{"title_scale", zorvan::to_string("%f", titleScale)}},
+    zorvan::runActionWithXml(m_content, kAnimation,
+                             nlohmann::json{{"title_scale", zorvan::to_string("%f", titleScale)}},
                              zorvan::ActionCallbacks{
                                  {"spine", [this] { showSpines(); }},
                                  {"particle", [this] { showParticles(); }},
@@ -185,7 +186,8 @@ void DoneDialog::showSpines() {
 }
 
 void DoneDialog::showParticles() {
-    if (auto* left = dynamic_cast<engine::ParticleSystem*>(ZorvanCache::getParticle("particle/done_flower_left.plist"))) {
+    if (auto* left =
+            dynamic_cast<engine::ParticleSystem*>(ZorvanCache::getParticle("particle/done_flower_left.plist"))) {
         left->setAutoRemoveOnFinish(true);
         m_content->addChild(left);
         left->setPositionX(-70.0f + left->getContentSize().width * left->getScaleX() * left->getAnchorPoint().x);

@@ -48,9 +48,9 @@ private:
     void finishEntrance();
     void showFollowUpPrompt();
 
-    engine::Label* m_scoreLabel = nullptr;            // the content's child
-    DoneProgress* m_progress = nullptr;               // the content's child
-    zorvan::ShallowTouches* m_blocker = nullptr;      // our child until "finish"
+    engine::Label* m_scoreLabel = nullptr;        // the content's child
+    DoneProgress* m_progress = nullptr;           // the content's child
+    zorvan::ShallowTouches* m_blocker = nullptr;  // our child until "finish"
     int m_score = 0;
     bool m_newRecord = false;
 };

@@ -133,16 +133,18 @@ void DoneProgress::showCollectAnimationIfNeed() {
     }));
     if (m_spark) {
         m_spark->resetSystem();
-        m_spark->runAction(engine::EaseSineInOut::create(engine::MoveTo::create(duration, {kBarWidth * target, kSparkY})));
+        m_spark->runAction(
+            engine::EaseSineInOut::create(engine::MoveTo::create(duration, {kBarWidth * target, kSparkY})));
     }
 }
 
 void DoneProgress::showGiftAnimation() {
     if (!m_giftIcon)
         return;
-    m_giftIcon->runAction(engine::Repeat::create(
-        engine::Sequence::create({engine::MoveBy::create(0.14f, {0.0f, 30.0f}), engine::MoveBy::create(0.08f, {0.0f, -30.0f})}),
-        2));
+    m_giftIcon->runAction(
+        engine::Repeat::create(engine::Sequence::create({engine::MoveBy::create(0.14f, {0.0f, 30.0f}),
+                                                         engine::MoveBy::create(0.08f, {0.0f, -30.0f})}),
+                               2));
 }
 
 void DoneProgress::showCompleteAnimation() {

@@ -53,8 +53,7 @@ void DoneTaskDialog::showGiftAnimation() {
     row->setAnchorPoint({0.5f, 0.5f});
     addChild(row);
     float x = 0.0f;
-    for (int i = 0; i < rotates; ++i)
-        createAward(x, CoinManager::getRewardRes(VirtualItemType::Rotate), row, "+1", i);
+    for (int i = 0; i < rotates; ++i) createAward(x, CoinManager::getRewardRes(VirtualItemType::Rotate), row, "+1", i);
     if (rotates <= 3) {
         for (int i = 0; i < 4 - rotates; ++i)
             createAward(x, CoinManager::getRewardRes(VirtualItemType::Coins), row, "+2", 2 * rotates + i);

@@ -1,0 +1,204 @@
+#include "game/classic/DoneDialog.h"
+
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "framework/ui/scenes/ShallowTouches.h"
+#include "framework/ui/widgets/FlatButton.h"
+#include "framework/ui/widgets/PellwickSpine.h"
+#include "framework/ui/widgets/SpineAnimation.h"
+#include "game/classic/DoneProgress.h"
+#include "online/FollowUsDialog.h"
+#include "online/LeaderboardDialog.h"
+#include "online/LoginGuideDialog.h"
+#include "online/RateUsDialog.h"
+#include "tests/game/classic/GameOverFixture.h"
+#include "tests/support/RenderFixtures.h"
+
+#include <string>
+
+namespace {
+
+using game_over_test::GameOverFixture;
+
+// Seconds from opening until the reveal calls "finish": the longest entrance wait, the background's fade
+// and the reveal's own steps, with a margin.
+constexpr float kUntilFinish = 0.43f + 0.2f + 1.6f + 0.2f;
+
+class DoneDialogTest : public GameOverFixture {
+protected:
+    DoneDialog* open(int score) {
+        results.clear();
+        DoneDialog* dialog = zorvan::show<DoneDialog>(score);
+        if (dialog)
+            dialog->setCallback([this](int result) { results.push_back(result); });
+        return dialog;
+    }
+    static std::string skeletonOf(const zorvan::SpineAnimation* spine) {
+        const auto& pages = spine->getSkeleton()->getAtlasPages();
+        if (pages.empty())
+            return "";
+        const std::string& page = pages.front();
+        const std::size_t slash = page.find_last_of('/');
+        return page.substr(slash + 1, page.size() - slash - 1 - 4);  // the page is named after its skeleton
+    }
+    static bool hasBlocker(const DoneDialog* dialog) {
+        for (engine::Node* child : dialog->getChildren()) {
+            if (dynamic_cast<zorvan::ShallowTouches*>(child))
+                return true;
+        }
+        return false;
+    }
+    std::vector<int> results;
+};
+
+TEST_F(DoneDialogTest, TheBeatenRecordChoosesTheRibbonTheTitleAndTheCrown) {
+    struct Case {
+        int score;
+        const char* skeleton;
+        const char* title;  // nullptr: one of the encouragements
+        bool crown;
+    };
+    // Records: today 500, week 600, month 700, all time 800.
+    const Case cases[] = {
+        {500, "done_best_normal", nullptr, false},  // equal to today's best beats nothing
+        {550, "done_best_today", "Today's Best", true},
+        {650, "done_best_week", "This Week's Best", true},
+        {750, "done_best_month", "This Month's Best", true},
+        {900, "done_best_month", "This Month's Best", true},  // all time shows the month's row
+    };
+    const std::vector<std::string> encouragements = {"Well Played!", "Nice Try!", "Keep Going!", "So Close!",
+                                                     "Great Game!"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        setRecords(500, 600, 700, 800);
+        DoneDialog* dialog = open(c.score);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->isNewRecord(), c.crown);
+        auto* ribbon = zorvan::findChildById<zorvan::SpineAnimation>(dialog->getContent(), "spine");
+        ASSERT_NE(ribbon, nullptr);
+        EXPECT_EQ(skeletonOf(ribbon), c.skeleton);
+        EXPECT_FALSE(ribbon->isVisible()) << "hidden until the reveal's \"spine\" step";
+        auto* title = zorvan::findChildById<engine::Label>(dialog->getContent(), "title");
+        ASSERT_NE(title, nullptr);
+        if (c.title) {
+            EXPECT_EQ(title->getString(), c.title);
+        } else {
+            EXPECT_NE(std::find(encouragements.begin(), encouragements.end(), title->getString()),
+                      encouragements.end())
+                << title->getString();
+        }
+        advance(kUntilFinish);
+        EXPECT_TRUE(ribbon->isVisible());
+        ASSERT_NE(ribbon->getSkeleton()->getCurrent(1), nullptr);
+        EXPECT_EQ(ribbon->getSkeleton()->getCurrent(1)->getAnimationName(), "done_ribbon_start");
+        int crowns = 0;
+        for (engine::Node* child : dialog->getContent()->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            crowns += sprite && sprite->getContentSize() == engine::Size(120, 96);  // the crown's picture
+        }
+        EXPECT_EQ(crowns, c.crown ? 1 : 0);
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(DoneDialogTest, TheScoreEntersTheRecordsOnlyAfterTheTitleWasChosen) {
+    setRecords(500, 600, 700, 800);
+    DoneDialog* dialog = open(550);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(zorvan::findChildById<engine::Label>(dialog->getContent(), "title")->getString(), "Today's Best");
+    EXPECT_EQ(StateManager::shared()->getBestOfToday(), 550);
+    EXPECT_EQ(DbHelper::shared()->queryInt("SELECT record FROM records WHERE date='2026-01-15'"), 550);
+    auto* score = zorvan::findChildById<engine::Label>(dialog->getContent(), "label_score");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getString(), "550");
+}
+
+TEST_F(DoneDialogTest, TheEntranceWaitsLongerWhenNoReviveCouldBeOffered) {
+    struct Case {
+        int firstReviewControl;
+        float wait;
+    };
+    for (const Case c : {Case{0, 0.3f}, Case{5, 0.43f}}) {  // with 5, four finished games allow no revive
+        SCOPED_TRACE(c.wait);
+        remote().set("first_review_control", c.firstReviewControl);
+        setFinished(4);
+        StateManager::resetForTest();
+        DoneDialog* dialog = open(100);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->getContent()->isVisible());
+        advance(c.wait - 0.05f);
+        EXPECT_EQ(dialog->getOpacity(), 0);
+        advance(0.1f);
+        EXPECT_GE(dialog->getOpacity(), 153);
+        EXPECT_FALSE(hasBlocker(dialog));
+        advance(0.2f);
+        EXPECT_EQ(dialog->getOpacity(), 205);
+        EXPECT_TRUE(hasBlocker(dialog)) << "input is blocked while the reveal runs";
+        EXPECT_TRUE(dialog->getContent()->isVisible());
+        advance(kUntilFinish);
+        EXPECT_FALSE(hasBlocker(dialog)) << "\"finish\" gives input back";
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(DoneDialogTest, ALongTitleIsScaledTo510AndAShortOneKept) {
+    for (bool longTitle : {true, false}) {
+        SCOPED_TRACE(longTitle);
+        const std::string text = longTitle ? "A Title Far Too Wide To Stand Under The Ribbon" : "Best";
+        // The writable directory's table stands before the app's.
+        testing_support::writeTextFile(writableDir() / "i18n/en.json", nlohmann::json{{"TODAY BEST", text}}.dump());
+        zorvan::loadStrings();
+        setRecords(500, 600, 700, 800);
+        DoneDialog* dialog = open(550);
+        ASSERT_NE(dialog, nullptr);
+        auto* title = zorvan::findChildById<engine::Label>(dialog->getContent(), "title");
+        ASSERT_NE(title, nullptr);
+        const float width = title->getContentSize().width;
+        ASSERT_EQ(width > DoneDialog::kTitleWidth, longTitle) << width;
+        advance(kUntilFinish);
+        if (longTitle) {
+            EXPECT_NEAR(title->getScale() * width, 510.0f, 0.01f);
+        } else {
+            EXPECT_FLOAT_EQ(title->getScale(), 1.0f);
+        }
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(DoneDialogTest, TheRateScheduleWalksItsThresholds) {
+    remote().set("rate_interval", "3,10,30");
+    struct Step {
+        int finished;
+        bool due;
+        int counterAfter;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"from the start", {{2, false, 0}, {3, true, 1}, {3, false, 1}, {10, true, 2}, {29, false, 2}, {30, true, 3},
+                            {100, false, 3}}},
+        {"meeting the list at game 12", {{12, true, 2}, {12, false, 2}, {30, true, 3}, {31, false, 3}}},
+        {"meeting the list at game 30", {{30, true, 3}, {40, false, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::set(Settings::kRateUsShownCount, 0);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.finished);
+            setFinished(step.finished);
+            EXPECT_EQ(DoneDialog::canShowRate(), step.due);
+            EXPECT_EQ(Settings::getInt(Settings::kRateUsShownCount, -1), step.counterAfter);
+        }
+    }
+    setFinished(3);
+    Settings::set(Settings::kRateUsShownCount, 0);
+    Settings::set(Settings::kRateUsClicked, true);
+    EXPECT_FALSE(DoneDialog::canShowRate()) << "a player who rated is not asked again";
+    Settings::set(Settings::kRateUsClicked, false);
+    remote().set("rate_interval", "");
+    EXPECT_FALSE(DoneDialog::canShowRate());
+}
+
+}  // namespace
