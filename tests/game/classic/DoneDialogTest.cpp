@@ -83,8 +83,7 @@ TEST_F(DoneDialogTest, TheBeatenRecordChoosesTheRibbonTheTitleAndTheCrown) {
         if (c.title) {
             EXPECT_EQ(title->getString(), c.title);
         } else {
-            EXPECT_NE(std::find(encouragements.begin(), encouragements.end(), title->getString()),
-                      encouragements.end())
+            EXPECT_NE(std::find(encouragements.begin(), encouragements.end(), title->getString()), encouragements.end())
                 << title->getString();
         }
         advance(kUntilFinish);
@@ -177,8 +176,8 @@ TEST_F(DoneDialogTest, TheRateScheduleWalksItsThresholds) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"from the start", {{2, false, 0}, {3, true, 1}, {3, false, 1}, {10, true, 2}, {29, false, 2}, {30, true, 3},
-                            {100, false, 3}}},
+        {"from the start",
+         {{2, false, 0}, {3, true, 1}, {3, false, 1}, {10, true, 2}, {29, false, 2}, {30, true, 3}, {100, false, 3}}},
         {"meeting the list at game 12", {{12, true, 2}, {12, false, 2}, {30, true, 3}, {31, false, 3}}},
         {"meeting the list at game 30", {{30, true, 3}, {40, false, 3}}},
     };
