@@ -200,4 +200,65 @@ TEST_F(DoneDialogTest, TheRateScheduleWalksItsThresholds) {
     EXPECT_FALSE(DoneDialog::canShowRate());
 }
 
+TEST_F(DoneDialogTest, AtMostOnePromptFollowsTheEntranceInItsOrder) {
+    enum class Prompt { None, LoginGuide, RateUs, FollowUs };
+    struct Case {
+        const char* name;
+        int score;  // records are today 500, week 600, month 700, all time 800
+        int finished;
+        int guidesShown;  // of 3 allowed ("login_guide" 2,100,3)
+        bool rated;       // "rate_interval" 3,10,30
+        int followState;  // "follow_us" 5,15,40
+        Prompt expected;
+    };
+    const Case cases[] = {
+        {"a new record brings the sign-in guide", 550, 3, 0, false, 0, Prompt::LoginGuide},
+        {"without a new record the guide is never asked", 500, 3, 0, false, 0, Prompt::RateUs},
+        {"a new record without a due guide falls through", 550, 3, 3, false, 0, Prompt::RateUs},
+        {"then the follow-us prompt", 500, 5, 0, true, 0, Prompt::FollowUs},
+        {"nothing due", 500, 5, 0, true, 1, Prompt::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (engine::Node* child :
+             std::vector<engine::Node*>(scene()->getChildren().begin(), scene()->getChildren().end()))
+            child->removeFromParent();
+        setFinished(c.finished);
+        Settings::set(Settings::kLoginGuideShownCount, c.guidesShown);
+        Settings::set(Settings::kRateUsClicked, c.rated);
+        Settings::set(Settings::kRateUsShownCount, 0);
+        Settings::set(Settings::kFollowUsFbState, c.followState);
+        Settings::set(Settings::kFollowUsFbCount, 0);
+        setRecords(500, 600, 700, 800);
+        DoneDialog* dialog = open(c.score);
+        ASSERT_NE(dialog, nullptr);
+        advance(kUntilFinish - 0.5f);
+        EXPECT_EQ(scene()->getChildrenCount(), 1u) << "no prompt before \"finish\"";
+        advance(0.5f);
+        const Prompt shown = findOnScene<LoginGuideDialog>()       ? Prompt::LoginGuide
+                             : findOnScene<zorvan::RateUsDialog>() ? Prompt::RateUs
+                             : findOnScene<FollowUsDialog>()       ? Prompt::FollowUs
+                                                                   : Prompt::None;
+        EXPECT_EQ(shown, c.expected);
+        EXPECT_EQ(scene()->getChildrenCount(), c.expected == Prompt::None ? 1u : 2u) << "one prompt at most";
+        if (c.score == 500)
+            EXPECT_EQ(Settings::getInt(Settings::kLoginGuideShownCount, 0), c.guidesShown);
+    }
+}
+
+TEST_F(DoneDialogTest, ARatingFromThePromptStopsItForGood) {
+    remote().set("rate_interval", "1");
+    setFinished(1);
+    DoneDialog* dialog = open(100);
+    ASSERT_NE(dialog, nullptr);
+    advance(kUntilFinish);
+    auto* rate = findOnScene<zorvan::RateUsDialog>();
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->getLocalZOrder(), 500);
+    rate->notifyCallback(1);
+    EXPECT_FALSE(Settings::getBool(Settings::kRateUsClicked, false)) << "deciding later keeps the prompt";
+    rate->notifyCallback(0);
+    EXPECT_TRUE(Settings::getBool(Settings::kRateUsClicked, false));
+}
+
 }  // namespace

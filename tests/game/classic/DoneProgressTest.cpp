@@ -32,10 +32,9 @@ protected:
 
 TEST_F(DoneProgressTest, TheFillCyclesInThirdsThenInQuarters) {
     const std::pair<int, float> table[] = {
-        {-1, 0.0f},         {0, 0.0f},          {1, 1.0f},          {2, 1.0f / 3}, {3, 2.0f / 3},
-        {4, 0.0f},          {5, 1.0f / 3},      {7, 0.0f},          {10, 0.0f},    {11, 0.25f},
-        {12, 0.5f},         {13, 0.75f},        {14, 0.0f},         {15, 0.25f},   {18, 0.0f},
-        {22, 0.0f},         {23, 0.25f},        {101, 0.75f},       {102, 0.0f},
+        {-1, 0.0f}, {0, 0.0f},  {1, 1.0f},   {2, 1.0f / 3}, {3, 2.0f / 3}, {4, 0.0f},  {5, 1.0f / 3},
+        {7, 0.0f},  {10, 0.0f}, {11, 0.25f}, {12, 0.5f},    {13, 0.75f},   {14, 0.0f}, {15, 0.25f},
+        {18, 0.0f}, {22, 0.0f}, {23, 0.25f}, {101, 0.75f},  {102, 0.0f},
     };
     for (const auto& [games, fill] : table) EXPECT_FLOAT_EQ(DoneProgress::calculPercent(games), fill) << games;
 }
@@ -49,11 +48,9 @@ TEST_F(DoneProgressTest, EachGameFillsTheBarFromThePreviousGameAndAFullBarOpensT
         bool gift;
     };
     const Case cases[] = {
-        {1, 0.0f, 100.0f, 1.0f, true},          // the first game starts empty, not full
-        {2, 0.0f, 100.0f / 3, 0.6f, false},
-        {4, 200.0f / 3, 100.0f, 0.6f, true},
-        {11, 0.0f, 25.0f, 0.6f, false},
-        {14, 75.0f, 100.0f, 0.6f, true},
+        {1, 0.0f, 100.0f, 1.0f, true},  // the first game starts empty, not full
+        {2, 0.0f, 100.0f / 3, 0.6f, false}, {4, 200.0f / 3, 100.0f, 0.6f, true},
+        {11, 0.0f, 25.0f, 0.6f, false},     {14, 75.0f, 100.0f, 0.6f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.games);
