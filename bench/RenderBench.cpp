@@ -2,10 +2,10 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Label.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/FileUtils.h"
+#include "framework/core/DocumentUtils.h"
 #include "framework/platform/storage/Settings.h"
-#include "framework/ui/util/DocumentUtils.h"
 #include "meta/CoinManager.h"
 #include "meta/Task.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/ui/scenes/DialogBase.h"
 
-#include "framework/ui/util/AppSettings.h"
+#include "framework/core/AppSettings.h"
 
 /// The game's page on Facebook, a deployment setting.
 inline constexpr zorvan::SettingText kFacebookPageUrl{"facebook_page_url"};

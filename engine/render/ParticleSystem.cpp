@@ -2,9 +2,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/PropertyList.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ResourceFiles.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Renderer.h"
 
 #include <algorithm>
 #include <cmath>

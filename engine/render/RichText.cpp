@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/FontFace.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 #include <expat.h>
 

@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainLoop.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/GLView.h"
@@ -71,7 +72,7 @@ void Director::step(float dt) {
         return;
 
     applyPendingSceneChange();
-    drainPosted();
+    MainLoop::shared()->drainPosted();
     m_scheduler->update(dt);
     m_actionManager->update(dt);
 
@@ -94,22 +95,6 @@ void Director::step(float dt) {
 
 void Director::stepFrames(int steps, float dt) {
     for (int i = 0; i < steps; ++i) step(dt);
-}
-
-void Director::postToMain(std::function<void()> fn) {
-    if (!fn)
-        return;
-    std::lock_guard lock(m_postedMutex);
-    m_posted.push_back(std::move(fn));
-}
-
-void Director::drainPosted() {
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(m_postedMutex);
-        posted.swap(m_posted);
-    }
-    for (auto& fn : posted) fn();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -292,8 +277,7 @@ float Director::getScaleY() const {
 void Director::end() {
     if (m_endRequested)
         return;
-    auto hooks = m_endHooks;
-    for (auto& hook : hooks) hook();
+    MainLoop::shared()->runEndHooks();
     m_endRequested = true;
 }
 

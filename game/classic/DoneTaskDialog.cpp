@@ -1,9 +1,9 @@
 #include "game/classic/DoneTaskDialog.h"
 
 #include "engine/scene/Director.h"
+#include "framework/core/DocumentUtils.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/layout/NodeMaker.h"
-#include "framework/ui/util/DocumentUtils.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "framework/ui/widgets/FlatButton.h"
 #include "meta/CoinManager.h"

@@ -1,5 +1,6 @@
 #include "framework/platform/services/RunInIOThread.h"
 
+#include "engine/base/MainLoop.h"
 #include "engine/platform/PerformanceHintManager.h"
 #include "engine/platform/TaskPool.h"
 #include "tests/support/EngineTest.h"
@@ -86,7 +87,7 @@ TEST_F(RunInIOThreadTest, ResultsPostedBackRunOnTheMainThreadAtTheNextStep) {
     bool deliveredOnMain = false;
     zorvan::runInIOThread(
         [&] {
-            engine::Director::shared()->postToMain([&] {
+            engine::MainLoop::shared()->postToMain([&] {
                 delivered = true;
                 deliveredOnMain = std::this_thread::get_id() == mainThread;
             });

@@ -103,13 +103,7 @@ TEST_F(AttributeReadersTest, LongScreenIsStrictlyAbove1500) {
     EXPECT_TRUE(zorvan::isLongScreen());
 }
 
-TEST_F(AttributeReadersTest, TextUtilities) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(zorvan::split("a,,b,", ','), (V{"a", "", "b"}));
-    EXPECT_EQ(zorvan::split("", ','), V{});
-    EXPECT_EQ(zorvan::split(",", ','), V{""});
-    EXPECT_EQ(zorvan::split("abc", ','), V{"abc"});
-
+TEST_F(AttributeReadersTest, IntegerListsReadEachPieceLeniently) {
     using I = std::vector<int>;
     const auto ints = [](const std::string& text) {
         I values;
@@ -120,23 +114,6 @@ TEST_F(AttributeReadersTest, TextUtilities) {
     EXPECT_EQ(ints(" 7,x,,12abc,-2"), (I{7, 0, 0, 12, -2}));
     EXPECT_EQ(ints(""), I{});
     EXPECT_EQ(ints("5,"), I{5});
-
-    std::string text = "aaa";
-    zorvan::replaceAll(text, "a", "aa");
-    EXPECT_EQ(text, "aaaaaa");
-    text = "abc";
-    zorvan::replaceAll(text, "", "x");
-    EXPECT_EQ(text, "abc");
-    text = "<b>x</b><b>";
-    zorvan::replaceAll(text, "<b>", "[");
-    EXPECT_EQ(text, "[x</b>[");
-
-    EXPECT_TRUE(zorvan::hasPrefix("abc", ""));
-    EXPECT_TRUE(zorvan::hasPrefix("abc", "ab"));
-    EXPECT_FALSE(zorvan::hasPrefix("ab", "abc"));
-    EXPECT_TRUE(zorvan::hasSuffix("abc", "bc"));
-    EXPECT_FALSE(zorvan::hasSuffix("bc", "abc"));
-    EXPECT_TRUE(zorvan::hasSuffix("", ""));
 }
 
 }  // namespace

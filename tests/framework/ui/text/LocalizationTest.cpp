@@ -4,7 +4,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "framework/ui/text/LocalizedFormat.h"
-#include "framework/ui/util/TimeUtils.h"
+#include "framework/ui/text/TimeTexts.h"
 #include "services/UserInfoTracker.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"

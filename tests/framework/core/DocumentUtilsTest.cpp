@@ -1,11 +1,9 @@
-#include "framework/ui/util/DocumentUtils.h"
+#include "framework/core/DocumentUtils.h"
 
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/JavaSideRecorder.h"
 #include "tests/support/RenderFixtures.h"
 
-#include <zip.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -21,18 +19,6 @@ protected:
         std::filesystem::create_directories((writableDir() / relative).parent_path());
         std::ofstream(writableDir() / relative, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    // A real zip archive with the given entries.
-    void writeZip(const std::filesystem::path& path, const std::map<std::string, std::vector<std::uint8_t>>& entries) {
-        std::filesystem::create_directories(path.parent_path());
-        int error = 0;
-        zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        ASSERT_NE(archive, nullptr);
-        for (const auto& [name, bytes] : entries) {
-            zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-            ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
-        }
-        ASSERT_EQ(zip_close(archive), 0);
     }
 };
 
@@ -71,40 +57,6 @@ TEST_F(DocumentUtilsTest, JsonAndMsgPackFiles) {
     writeBytes("cut", std::vector<std::uint8_t>(one.begin(), one.end() - 1));
     EXPECT_TRUE(zorvan::parseMsgPackFile("cut").is_null());
     EXPECT_TRUE(zorvan::parseMsgPackFile("missing").is_null());
-}
-
-TEST_F(DocumentUtilsTest, MsgPackInZipThroughTheEngineReader) {
-    writeZip(writableDir() / "event_cache" / "pack.zip",
-             {{"data.bin", json::to_msgpack(json::array({1, 2, 3}))}, {"junk.bin", {0xc1}}});
-    EXPECT_EQ(zorvan::loadMsgpackInZip("event_cache/pack.zip", "data.bin"), json::array({1, 2, 3}));
-    EXPECT_TRUE(zorvan::loadMsgpackInZip("event_cache/pack.zip", "nope.bin").is_null());
-    EXPECT_TRUE(logs().contains("Fail to load: nope.bin"));
-    EXPECT_TRUE(zorvan::loadMsgpackInZip("event_cache/pack.zip", "junk.bin").is_null());
-    EXPECT_TRUE(logs().contains("Fail to parse: junk.bin"));
-    EXPECT_TRUE(zorvan::loadMsgpackInZip("missing.zip", "data.bin").is_null());
-}
-
-TEST_F(DocumentUtilsTest, MsgPackInZipInsideThePackageAsksTheJavaSide) {
-    // An archive that resolves to "assets/..." lies inside the application package.
-    writeZip(writableDir() / "assets" / "puzzles.zip", {{"p.bin", json::to_msgpack(json{{"engine", true}})}});
-    auto* files = engine::FileUtils::shared();
-    const auto previousDir = std::filesystem::current_path();
-    std::filesystem::current_path(writableDir());
-    files->setSearchPaths({"assets/"});
-    files->setAssetRoot("assets/");
-    std::string resolved = files->fullPathForFilename("puzzles.zip");
-
-    testing_support::JavaSideRecorder java;
-    testing_support::JavaAnswer answer;
-    answer.bytes = json::to_msgpack(json{{"java", true}});
-    java.handle("com/vornix/fenwa/Fenwa", "readZipEntry", "(Ljava/lang/String;Ljava/lang/String;)[B", answer);
-    json value = zorvan::loadMsgpackInZip("puzzles.zip", "p.bin");
-    std::filesystem::current_path(previousDir);
-
-    ASSERT_EQ(resolved.rfind("assets/", 0), 0u) << resolved;
-    EXPECT_EQ(value, (json{{"java", true}}));
-    ASSERT_EQ(java.callsOf("readZipEntry").size(), 1u);
-    EXPECT_EQ(java.callsOf("readZipEntry")[0].args, (std::vector<std::string>{"\"puzzles.zip\"", "\"p.bin\""}));
 }
 
 TEST_F(DocumentUtilsTest, TextFunctions) {

@@ -1,6 +1,6 @@
-#include "framework/ui/util/AppSettings.h"
+#include "framework/core/AppSettings.h"
 
-#include "framework/ui/text/FrameworkConstants.h"
+#include "framework/core/ServiceAddresses.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 

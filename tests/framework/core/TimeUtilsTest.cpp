@@ -1,4 +1,4 @@
-#include "framework/ui/util/TimeUtils.h"
+#include "framework/core/TimeUtils.h"
 
 #include "engine/base/Clock.h"
 #include "tests/support/EngineTest.h"
@@ -27,16 +27,6 @@ protected:
     }
     static std::string show(std::int64_t t) { return zorvan::formatDate(static_cast<int>(t), "%Y-%m-%d %H:%M:%S"); }
 };
-
-TEST_F(TimeUtilsTest, FormatDurationWithTheKeysAsTexts) {
-    struct Case {
-        int seconds;
-        const char* text;
-    };
-    const Case cases[] = {{59, "59s"},      {60, "1m 0s"},     {3599, "59m 59s"}, {3600, "1h 0m"}, {86399, "23h 59m"},
-                          {86400, "1d 0h"}, {200000, "2d 7h"}, {-65, "-5s"},      {0, "0s"}};
-    for (const auto& c : cases) EXPECT_EQ(zorvan::formatDuration(c.seconds), c.text) << c.seconds;
-}
 
 TEST_F(TimeUtilsTest, CalendarTables) {
     struct Days {
@@ -76,10 +66,6 @@ TEST_F(TimeUtilsTest, CalendarTables) {
     EXPECT_EQ(zorvan::addDays(1000, -2), 1000 - 2 * 86400);
     EXPECT_TRUE(zorvan::isSameMonth(local(2026, 1, 1), local(2026, 1, 31, 23, 59, 59)));
     EXPECT_FALSE(zorvan::isSameMonth(local(2026, 1, 1), local(2025, 1, 1)));
-    EXPECT_EQ(zorvan::getMonthName(1), "January");
-    EXPECT_EQ(zorvan::getAbbrMonthName(12), "Dec");
-    EXPECT_EQ(zorvan::getMonthName(13), "");
-    EXPECT_EQ(zorvan::getAbbrMonthName(0), "");
 }
 
 TEST_F(TimeUtilsTest, TodayAndMonthRemainders) {

@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 #include <algorithm>
 

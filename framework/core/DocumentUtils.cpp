@@ -1,11 +1,8 @@
-#include "framework/ui/util/DocumentUtils.h"
+#include "framework/core/DocumentUtils.h"
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/ZipReader.h"
-#include "framework/platform/bridge/Fenwa.h"
-#include "framework/ui/documents/AttributeReaders.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,26 +52,6 @@ nlohmann::json parseMsgPackFile(const std::string& path) {
         return nullptr;
     nlohmann::json value = decodeMsgPack(data);
     return value.is_discarded() ? nlohmann::json() : value;
-}
-
-nlohmann::json loadMsgpackInZip(const std::string& zipPath, const std::string& entryName) {
-    std::string fullPath = engine::FileUtils::shared()->fullPathForFilename(zipPath);
-    engine::Data data;
-    if (fullPath.size() > 6 && hasPrefix(fullPath, "assets/")) {
-        data = fenwa::readZipEntry(zipPath, entryName);
-    } else if (auto reader = engine::ZipReader::open(fullPath)) {
-        data = reader->getFileData(entryName);
-    }
-    if (data.isNull()) {
-        engine::log("Fail to load: %s", entryName.c_str());
-        return nullptr;
-    }
-    try {
-        return nlohmann::json::from_msgpack(data.bytes(), true, true);
-    } catch (const std::exception&) {
-        engine::log("Fail to parse: %s", entryName.c_str());
-        return nullptr;
-    }
 }
 
 std::string to_string(const char* format, ...) {

@@ -1,4 +1,4 @@
-#include "framework/ui/util/AppSettings.h"
+#include "framework/core/AppSettings.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"

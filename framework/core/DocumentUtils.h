@@ -16,9 +16,6 @@ namespace zorvan {
 [[nodiscard]] nlohmann::json parseJsonFile(const std::string& path);
 /// Exactly one MessagePack value (strict); a missing, empty or undecodable file gives null silently.
 [[nodiscard]] nlohmann::json parseMsgPackFile(const std::string& path);
-/// One zip entry decoded as one MessagePack value. Archives inside the application package
-/// ("assets/...") are read through the Java side, others with the engine's zip reader.
-[[nodiscard]] nlohmann::json loadMsgpackInZip(const std::string& zipPath, const std::string& entryName);
 
 /// printf-style formatting into at most 127 characters (longer output is cut).
 [[nodiscard]] std::string to_string(const char* format, ...) __attribute__((format(printf, 1, 2)));

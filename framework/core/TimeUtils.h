@@ -7,11 +7,9 @@ namespace zorvan {
 
 // Durations and calendar arithmetic in the local time of the engine's clock and time zone. Every
 // conversion back from calendar fields lets the platform decide daylight saving, so results stay
-// right on the days the clocks change.
+// right on the days the clocks change. Their texts for the player (durations, month names) are in
+// framework/ui/text/TimeTexts.h.
 
-/// "59s", "1m 0s", "1h 0m", "1d 0h" through string-table formats (translations may reorder the
-/// positional arguments; a translation that does not fit the arguments falls back to English).
-[[nodiscard]] std::string formatDuration(int seconds);
 /// Seconds from now until the next local midnight.
 [[nodiscard]] int getRemainTimeToday();
 /// t + n days of 86400 seconds, no calendar adjustment.
@@ -32,8 +30,5 @@ namespace zorvan {
 [[nodiscard]] std::int64_t addMonths(std::int64_t t, int n);
 /// t moved by n years; 29 February of a common year comes out as 1 March.
 [[nodiscard]] std::int64_t addYears(std::int64_t t, int n);
-/// The string-table text of "January".."December" / "Jan".."Dec"; "" outside 1..12.
-[[nodiscard]] std::string getMonthName(int month);
-[[nodiscard]] std::string getAbbrMonthName(int month);
 
 }  // namespace zorvan

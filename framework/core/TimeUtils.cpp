@@ -1,8 +1,6 @@
-#include "framework/ui/util/TimeUtils.h"
+#include "framework/core/TimeUtils.h"
 
 #include "engine/base/Clock.h"
-#include "framework/ui/text/Localization.h"
-#include "framework/ui/text/LocalizedFormat.h"
 
 #include <algorithm>
 #include <ctime>
@@ -41,22 +39,7 @@ bool isLeap(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-const char* const kMonthKeys[] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
-const char* const kAbbrMonthKeys[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 }  // namespace
-
-std::string formatDuration(int seconds) {
-    if (seconds < 60)
-        return formatLocalized("%ds", seconds % 60);
-    if (seconds < 3600)
-        return formatLocalized("%1$dm %2$ds", seconds / 60, seconds % 60);
-    if (seconds < 86400)
-        return formatLocalized("%1$dh %2$dm", seconds / 3600, seconds % 3600 / 60);
-    return formatLocalized("%1$dd %2$dh", seconds / 86400, seconds % 86400 / 3600);
-}
 
 int getRemainTimeToday() {
     std::time_t t = now();
@@ -135,18 +118,6 @@ std::int64_t addYears(std::int64_t t, int n) {
     std::tm fields = localFields(t);
     fields.tm_year += n;
     return fromLocalFields(fields);
-}
-
-std::string getMonthName(int month) {
-    if (month < 1 || month > 12)
-        return {};
-    return L_STR(kMonthKeys[month - 1]);
-}
-
-std::string getAbbrMonthName(int month) {
-    if (month < 1 || month > 12)
-        return {};
-    return L_STR(kAbbrMonthKeys[month - 1]);
 }
 
 }  // namespace zorvan

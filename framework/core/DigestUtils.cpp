@@ -1,4 +1,4 @@
-#include "framework/ui/util/DigestUtils.h"
+#include "framework/core/DigestUtils.h"
 
 #include "engine/platform/Digest.h"
 #include "engine/platform/FileUtils.h"
