@@ -12,6 +12,8 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionScene.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -88,9 +90,37 @@ void Director::step(float dt) {
     m_renderer.clear();
     if (Scene* scene = getRunningScene())
         scene->visit(m_renderer, AffineTransform::IDENTITY, 0);
+    // Before the pool drains: the commands' nodes are only sure to be alive within this step.
+    if (m_frameRenderer)
+        m_frameRenderer->renderFrame(m_renderer.sortedCommands(), getFrameViewport());
 
     AutoreleasePool::shared()->clear();
     ++m_totalFrames;
+}
+
+FrameViewport Director::getFrameViewport() const {
+    FrameViewport viewport;
+    if (!m_glView) {
+        viewport.width = static_cast<int>(std::lround(m_headlessVisibleSize.width));
+        viewport.height = static_cast<int>(std::lround(m_headlessVisibleSize.height));
+        return viewport;
+    }
+    const Size& frame = m_glView->getFrameSize();
+    const Size& design = m_glView->getDesignResolutionSize();
+    viewport.width = static_cast<int>(std::lround(frame.width));
+    viewport.height = static_cast<int>(std::lround(frame.height));
+    viewport.scale = m_glView->getScaleX();
+    viewport.origin = Vec2((frame.width - design.width * viewport.scale) * 0.5f,
+                           (frame.height - design.height * viewport.scale) * 0.5f);
+    return viewport;
+}
+
+bool Director::writeLastFrame(const std::string& path) const {
+    if (!m_frameRenderer) {
+        log("[Director] no frame renderer: cannot write %s", path.c_str());
+        return false;
+    }
+    return m_frameRenderer->writeLastFrame(path);
 }
 
 void Director::stepFrames(int steps, float dt) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/FrameRenderer.h"
 #include "engine/scene/Renderer.h"
 
 #include <memory>
@@ -25,7 +26,8 @@ class TransitionScene;
 ///   2. run the functions posted to the main thread (MainLoop), in FIFO order (those posted meanwhile
 ///      wait);
 ///   3. per-frame updates, then keyed timers, then actions;
-///   4. visit the running scene (lazy layouts run here, headless too) into the draw list;
+///   4. visit the running scene (lazy layouts run here, headless too) into the draw list, and draw it
+///      when a frame renderer is installed;
 ///   5. drain the autorelease pool.
 /// Scene changes asked for anywhere (a callback, a touch) therefore happen at the next step.
 class Director {
@@ -59,6 +61,15 @@ public:
     [[nodiscard]] ActionManager* getActionManager() const { return m_actionManager.get(); }
     [[nodiscard]] EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
     [[nodiscard]] const Renderer& getRenderer() const { return m_renderer; }
+
+    /// Draws every step's draw list into pixels from now on (nullptr: no drawing, the headless default).
+    void setFrameRenderer(std::unique_ptr<FrameRenderer> renderer) { m_frameRenderer = std::move(renderer); }
+    [[nodiscard]] FrameRenderer* getFrameRenderer() const { return m_frameRenderer.get(); }
+    /// The framebuffer's size and the world's place in it: the GL view's frame with its "show all" scale,
+    /// or headless the visible size at scale 1.
+    [[nodiscard]] FrameViewport getFrameViewport() const;
+    /// Writes the last drawn frame as a PNG; false (logged) without a frame renderer or a drawn frame.
+    [[nodiscard]] bool writeLastFrame(const std::string& path) const;
 
     [[nodiscard]] GLView* getOpenGLView() const { return m_glView; }
     void setOpenGLView(GLView* view);
@@ -102,6 +113,7 @@ private:
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     Renderer m_renderer;
+    std::unique_ptr<FrameRenderer> m_frameRenderer;
 
     std::vector<Scene*> m_sceneStack;  // retained; the back is running
     Pending m_pending;
