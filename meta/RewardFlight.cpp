@@ -5,9 +5,12 @@
 #include "engine/scene/Node.h"
 #include "framework/platform/services/Sounds.h"
 #include "framework/ui/util/ScreenUtils.h"
+#include "meta/CoinHud.h"
 #include "services/AdManager.h"
 
 engine::Vec2 rewardFlightTarget() {
+    if (const CoinHud* hud = CoinHud::findCurrent())
+        return hud->getWorldPosition();
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
     const engine::Rect safe = zorvan::getSafeAreaRect();
     float top = safe.origin.y + safe.size.height - 86.0f;
@@ -30,4 +33,6 @@ void flyRewardToCoinCounter(engine::Node* icon, const engine::Vec2& worldTarget,
 
 void playRewardCollectFeedback() {
     Sounds::playEffect(Sounds::kCollectCoins);
+    if (CoinHud* hud = CoinHud::findCurrent())
+        hud->showSpark();
 }

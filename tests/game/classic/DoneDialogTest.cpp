@@ -1,12 +1,14 @@
 #include "game/classic/DoneDialog.h"
 
 #include "engine/render/Label.h"
+#include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "framework/ui/scenes/ShallowTouches.h"
 #include "framework/ui/widgets/FlatButton.h"
 #include "framework/ui/widgets/PellwickSpine.h"
 #include "framework/ui/widgets/SpineAnimation.h"
 #include "game/classic/DoneProgress.h"
+#include "game/classic/DoneTaskDialog.h"
 #include "online/FollowUsDialog.h"
 #include "online/LeaderboardDialog.h"
 #include "online/LoginGuideDialog.h"
@@ -259,6 +261,61 @@ TEST_F(DoneDialogTest, ARatingFromThePromptStopsItForGood) {
     EXPECT_FALSE(Settings::getBool(Settings::kRateUsClicked, false)) << "deciding later keeps the prompt";
     rate->notifyCallback(0);
     EXPECT_TRUE(Settings::getBool(Settings::kRateUsClicked, false));
+}
+
+TEST_F(DoneDialogTest, NewGameReportsOnceAndOnlyAfterTheEntrance) {
+    setFinished(2);  // no gift in this game
+    DoneDialog* dialog = open(100);
+    ASSERT_NE(dialog, nullptr);
+    engine::RefPtr<zorvan::FlatButton> restart =
+        zorvan::findChildById<zorvan::FlatButton>(dialog->getContent(), "btn_new");
+    ASSERT_TRUE(restart);
+    advance(0.8f);
+    tapOn(restart.get());
+    EXPECT_TRUE(results.empty()) << "the reveal blocks touches";
+    advance(kUntilFinish);
+    tapOn(restart.get());
+    EXPECT_EQ(results, std::vector<int>{1});
+    EXPECT_EQ(countEvent("Game_done_restart"), 1);
+    advance(0.6f);  // past the button's own guard
+    tapOn(restart.get());
+    advance(1.0f);
+    EXPECT_EQ(results, std::vector<int>{1});
+    EXPECT_EQ(countEvent("Game_done_restart"), 1);
+    EXPECT_EQ(findOnScene<DoneDialog>(), nullptr) << "closed";
+}
+
+TEST_F(DoneDialogTest, TheRankButtonOpensTheLeaderboardOverTheDialog) {
+    setFinished(2);
+    DoneDialog* dialog = open(100);
+    advance(kUntilFinish);
+    tapOn(zorvan::findChildById<zorvan::FlatButton>(dialog->getContent(), "btn_rank"));
+    auto* leaderboard = findOnScene<LeaderboardDialog>();
+    ASSERT_NE(leaderboard, nullptr);
+    EXPECT_EQ(leaderboard->getLocalZOrder(), 500);
+    EXPECT_EQ(scene()->getChildren().back(), leaderboard) << "added after the dialog, so drawn over it";
+    EXPECT_FALSE(dialog->isDismissed());
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(DoneDialogTest, NewGameDuringTheFillEndsTheDialogOnceAndTheGiftNoLongerReports) {
+    setFinished(1);  // the bar fills to full: a gift
+    remote().set("rate_interval", "");
+    remote().set("follow_us", "");
+    DoneDialog* dialog = open(100);
+    ASSERT_NE(dialog, nullptr);
+    advance(kUntilFinish);
+    ASSERT_GT(dialog->getProgress()->getBar()->getPercentage(), 0.0f);
+    ASSERT_LT(dialog->getProgress()->getBar()->getPercentage(), 100.0f) << "still filling";
+    tapOn(zorvan::findChildById<zorvan::FlatButton>(dialog->getContent(), "btn_new"));
+    EXPECT_EQ(results, std::vector<int>{1});
+    advance(3.0f);
+    EXPECT_EQ(results, std::vector<int>{1});
+    if (auto* box = findOnScene<DoneTaskDialog>()) {  // a flight under way may still open the box
+        box->removeFromParent();
+        step();
+    }
+    EXPECT_EQ(results, std::vector<int>{1}) << "the gift flow ends silently";
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include "game/classic/DoneProgress.h"
 
+#include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/scene/Scene.h"
+#include "framework/ui/widgets/FlatButton.h"
 #include "game/classic/DoneTaskDialog.h"
+#include "meta/CoinHud.h"
 #include "meta/CoinManager.h"
 #include "meta/RewardsDialog.h"
 #include "meta/Task.h"
+#include "meta/TaskGiftButton.h"
 #include "services/AdManager.h"
 #include "tests/game/classic/GameOverFixture.h"
+
+#include <functional>
 
 namespace {
 
@@ -141,6 +147,92 @@ TEST_F(DoneProgressTest, AnEmptiedCallbackEndsTheFlowSilently) {
     box->removeFromParent();
     step();
     EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(DoneProgressTest, TheFirstGiftCannotBeTripledAndItsClaimTakesTheVideosPlace) {
+    float claimY[2] = {0.0f, 0.0f};
+    for (int games : {1, 4}) {
+        SCOPED_TRACE(games);
+        DoneProgress* bar = makeBar(games);
+        bar->showCollectAnimationIfNeed();
+        advance(1.0f + 0.68f + 0.5f);
+        DoneTaskDialog* box = findOnScene<DoneTaskDialog>();
+        ASSERT_NE(box, nullptr);
+        auto* video = zorvan::findChildById<TaskGiftButton>(box, "btn_ad");
+        auto* claim = zorvan::findChildById<zorvan::FlatButton>(box, "btn_claim");
+        ASSERT_NE(video, nullptr);
+        ASSERT_NE(claim, nullptr);
+        EXPECT_EQ(video->isVisible(), games != 1);
+        claimY[games == 1 ? 0 : 1] = claim->getPositionY();
+        Task* task = box->getTask();
+        ASSERT_NE(video->getRow().amount, nullptr);
+        EXPECT_EQ(video->getRow().amount->getString(), "+" + std::to_string(3 * task->getRewardGiftCoins()));
+        bool rotatorAmount = false;
+        for (engine::Node* child : video->getRow().row->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            rotatorAmount |= label && label->getString() == "+" + std::to_string(3 * task->getRewardGiftRotates());
+        }
+        EXPECT_TRUE(rotatorAmount) << "the video button shows three times the rotators";
+        box->removeFromParent();
+        bar->removeFromParent();
+        step();
+    }
+    EXPECT_FLOAT_EQ(claimY[0] - claimY[1], 140.0f);
+}
+
+TEST_F(DoneProgressTest, ClaimingPaysOnceAndTheAwardsFlyToTheCoinCounter) {
+    auto* counter = zorvan::make<GameCoinHud>(scene());
+    ASSERT_NE(counter, nullptr);
+    counter->setPosition(40, 200);  // far from the top-right corner the awards fly to without a counter
+    DoneProgress* bar = makeBar(4);
+    bar->showCollectAnimationIfNeed();
+    advance(0.6f + 0.68f + 0.5f);
+    DoneTaskDialog* box = findOnScene<DoneTaskDialog>();
+    ASSERT_NE(box, nullptr);
+    engine::RefPtr<Task> task = box->getTask();
+    advance(2.0f);  // the awards popped and the claim button faded in
+    std::vector<engine::RefPtr<engine::Node>> awards;
+    std::function<void(engine::Node*)> collect = [&](engine::Node* node) {
+        for (engine::Node* child : node->getChildren()) {
+            if (child->getChildByName("text"))
+                awards.emplace_back(child);
+            collect(child);
+        }
+    };
+    collect(box);
+    ASSERT_EQ(awards.size(), 4u);
+    const int coinsBefore = coins();
+    const int rotatesBefore = rotates();
+    std::vector<engine::Vec2> start;
+    for (const auto& award : awards) start.push_back(award->getParent()->convertToWorldSpace(award->getPosition()));
+
+    auto* claim = zorvan::findChildById<zorvan::FlatButton>(box, "btn_claim");
+    ASSERT_NE(claim, nullptr);
+    tapOn(claim);
+    tapOn(claim);
+    EXPECT_EQ(countEvent("Done_box_clam"), 1);
+    EXPECT_EQ(coins(), coinsBefore + task->getRewardGiftCoins());
+    EXPECT_EQ(rotates(), rotatesBefore + task->getRewardGiftRotates());
+    EXPECT_EQ(callbacks, 0) << "the bar's callback waits for the box to go";
+    const engine::Vec2 target = counter->getWorldPosition();
+    // Where each award was last seen before it removed itself at the end of its flight.
+    std::vector<engine::Vec2> lastSeen(awards.size());
+    for (int frame = 0; frame < 60; ++frame) {
+        for (std::size_t i = 0; i < awards.size(); ++i) {
+            if (engine::Node* parent = awards[i]->getParent())
+                lastSeen[i] = parent->convertToWorldSpace(awards[i]->getPosition());
+        }
+        step();
+    }
+    // The last frame seen is one before the end of an accelerating flight: most of the way is behind it.
+    for (std::size_t i = 0; i < awards.size(); ++i)
+        EXPECT_LT(lastSeen[i].distance(target), 0.2f * start[i].distance(target))
+            << lastSeen[i].x << "," << lastSeen[i].y;
+    advance(1.0f);
+    EXPECT_EQ(findOnScene<DoneTaskDialog>(), nullptr);
+    for (const auto& award : awards) EXPECT_EQ(award->getParent(), nullptr);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(coins(), coinsBefore + task->getRewardGiftCoins()) << "paid once";
 }
 
 }  // namespace
