@@ -1,6 +1,6 @@
 #include "framework/platform/services/Sounds.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/AudioEngine.h"
 #include "framework/platform/storage/Settings.h"
 
@@ -60,10 +60,7 @@ struct PlayerState {
 };
 
 PlayerState& state() {
-    static PlayerState shared;
-    static std::once_flag registered;
-    std::call_once(registered, [] { engine::registerResetHook([] { state() = PlayerState(); }); });
-    return shared;
+    return *engine::Singleton<PlayerState>::get();
 }
 
 }  // namespace
