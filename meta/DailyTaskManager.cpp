@@ -1,7 +1,7 @@
 #include "meta/DailyTaskManager.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/core/DocumentUtils.h"
 #include "framework/platform/storage/Settings.h"
@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -23,11 +22,6 @@ constexpr float kRewardDisplayDelay = 1.2f;
 
 std::string dailyTaskPath() {
     return engine::FileUtils::shared()->getWritablePath() + DailyTaskManager::kFileName;
-}
-
-std::unique_ptr<DailyTaskManager>& instanceSlot() {
-    static std::unique_ptr<DailyTaskManager> instance;
-    return instance;
 }
 
 }  // namespace
@@ -44,16 +38,7 @@ const std::vector<TaskData>& DailyTaskManager::templates() {
 }
 
 DailyTaskManager* DailyTaskManager::shared() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        static const bool registered = [] {
-            engine::registerResetHook([] { instanceSlot().reset(); });
-            return true;
-        }();
-        (void)registered;
-        slot.reset(new DailyTaskManager());
-    }
-    return slot.get();
+    return engine::Singleton<DailyTaskManager>::get();
 }
 
 DailyTaskManager::DailyTaskManager() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +46,7 @@ public:
     void removeListener(DailyTaskListener* listener);
 
 private:
+    friend class engine::Singleton<DailyTaskManager>;
     DailyTaskManager();
 
     std::int64_t m_refreshTime = 0;  // seconds since 1970 when the tasks were built

@@ -4,9 +4,7 @@
 #include "meta/DailyTaskManager.h"
 
 Task* Task::create(int index, const TaskData& data) {
-    auto* task = new Task(index, data);
-    task->autorelease();
-    return task;
+    return engine::finishCreate(new Task(index, data));
 }
 
 bool Task::increase(int amount) {

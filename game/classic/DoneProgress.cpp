@@ -66,9 +66,7 @@ float DoneProgress::calculPercent(int k) {
     return static_cast<float>((k & 3) ^ 2) / 4.0f;
 }
 
-DoneProgress::DoneProgress() : m_flow(new GiftFlow()) {
-    m_flow->release();  // the RefPtr holds the one reference
-}
+DoneProgress::DoneProgress() : m_flow(engine::finishCreate(new GiftFlow())) {}
 
 DoneProgress::~DoneProgress() = default;
 
