@@ -130,15 +130,13 @@ void RateUsDialog::sendComment() {
     if (text.size() > kMaxCommentBytes)
         text.resize(kMaxCommentBytes);
     const int stars = m_starCount;
-    // The dialog stays open until the answer, which shows the thank-you page either way.
-    retain();
+    // The answer shows the thank-you page either way; the dialog is held until it comes (or is dropped).
     NetworkUtils::POST("feedback", nlohmann::json{{"star", stars}, {"content", text}},
-                       [this, stars](bool ok, const std::string&) {
+                       [self = engine::RefPtr<RateUsDialog>(this), stars](bool ok, const std::string&) {
                            if (ok)
                                Stats::onEvent("Rate_submit", nlohmann::json{{"stars", stars}});
-                           if (getParent())
-                               showThank();
-                           release();
+                           if (self->getParent())
+                               self->showThank();
                        });
 }
 
