@@ -54,8 +54,8 @@ protected:
         auto* button = zorvan::findChildById<zorvan::FlatButton>(dialog, id);
         ASSERT_NE(button, nullptr) << id;
         ASSERT_TRUE(button->isVisible()) << id;
-        const engine::Vec2 point = button->convertToWorldSpace(
-            {button->getContentSize().width / 2, button->getContentSize().height / 2});
+        const engine::Vec2 point =
+            button->convertToWorldSpace({button->getContentSize().width / 2, button->getContentSize().height / 2});
         director()->getEventDispatcher()->injectTouchBegan(1, point);
         director()->getEventDispatcher()->injectTouchEnded(1, point);
         advance(0.6f);  // the page change and the buttons' guard
