@@ -79,8 +79,7 @@ class UpdateCheckerTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        testing_support::writeTextFile(writableDir() / "config/app_settings.json",
-                                       json{{"base_url", server.baseUrl() + "/api/"}}.dump());
+        useGameServer(server.baseUrl());
         testing_support::JavaAnswer package;
         package.text = "com.vornix.blocks";
         java.handle(fenwa::kBridgeClass, "getPackage", "()Ljava/lang/String;", package);
@@ -114,6 +113,7 @@ protected:
         engine::HttpClient::shutdownIfRunning();
         engine::Director::resetForTest();
         engine::FileUtils::shared()->setWritablePath(writableDir().string());
+        useGameServer(server.baseUrl());  // the host names its settings file again at every launch
         engine::Scene* running = engine::Scene::create();
         director()->runWithScene(running);
         step();
