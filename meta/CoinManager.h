@@ -38,6 +38,9 @@ public:
     [[nodiscard]] int getCount(VirtualItemType type) const;
     /// Credits the amount, saves, and tells every listener (type, delay).
     void add(VirtualItemType type, int amount, float delay);
+    /// Spends the amount when the balance covers it: saves, tells every listener (type, 0) and counts the
+    /// spending; false and nothing changed otherwise.
+    [[nodiscard]] bool use(VirtualItemType type, int amount);
 
     /// Not owned. A listener added twice is told twice; removal takes the first occurrence.
     void addListener(CoinListener* listener);

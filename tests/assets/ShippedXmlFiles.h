@@ -13,6 +13,28 @@ namespace xml_lint {
 //   {.path = "layout/game/game_scene.xml", .ids = {"content", "frame"}, .params = {"ad_bg_height"}},
 //   {.path = "anim/fall_cell.xml", .params = {"delay"}, .callbacks = {"finish"}},
 //   {.path = "trans/fade_in.xml"},
-inline const std::vector<ShippedFile> kShippedFiles = {};
+inline const std::vector<ShippedFile> kShippedFiles = {
+    {.path = "anim/block_score.xml"},
+    {.path = "anim/cat_kill_cell.xml", .params = {"delay"}, .callbacks = {"plist"}},
+    {.path = "anim/combo_score.xml", .params = {"delay", "scale"}},
+    {.path = "anim/continue_dialog_enter.xml",
+     .ids = {"panel", "btn_ad", "btn_close", "btn_coin"},
+     .params = {"delay", "bgOpacity", "delay_ad1", "delay_ad2", "delay_coin"},
+     .callbacks = {"coin_show"}},
+    {.path = "anim/fall_cell.xml",
+     .params = {"delay", "duration", "angle", "c1", "c2", "end"},
+     .callbacks = {"finish"}},
+    {.path = "anim/game_record.xml"},
+    {.path = "anim/generate_cell.xml",
+     .ids = {"light", "flash"},
+     .params = {"scale1", "scale2", "scale3"},
+     .callbacks = {"particle", "finish"}},
+    {.path = "anim/shape_drop_down.xml", .params = {"pos", "scale", "duration"}, .callbacks = {"finish"}},
+    {.path = "layout/common/pause.xml", .ids = {"btn_play"}},
+    {.path = "layout/game/continue_dialog.xml",
+     .ids = {"panel", "btn_close", "btn_coin", "btn_ad", "bg_shape"},
+     .params = {"price"}},
+    {.path = "layout/game/more_rotate_dialog.xml", .ids = {"btn_close", "btn_ad", "btn_coin"}},
+};
 
 }  // namespace xml_lint
