@@ -1,6 +1,6 @@
-// Building a 200-element layout from its file, against building the same tree by direct calls (the
-// file's parse included: at most 3x), and running a 15-element action document from its file against
-// the same actions built in code (at most 4x, under 100 microseconds: a line clear runs one per cell).
+// Building a 200-element layout (labels, sprites, buttons, rows and columns) from its file, against building the same
+// tree by direct calls (the file's parse included: at most 3x), and running a 15-element action document from its file
+// against the same actions built in code (at most 4x, under 100 microseconds: a line clear runs one per cell).
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
@@ -13,6 +13,9 @@
 #include "framework/ui/documents/ActionDocuments.h"
 #include "framework/ui/layout/NodeMaker.h"
 #include "framework/ui/text/LabelFactory.h"
+#include "framework/ui/util/NodeUtils.h"
+#include "framework/ui/widgets/FlatButton.h"
+#include "framework/ui/widgets/LayoutRow.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -25,7 +28,7 @@ namespace {
 
 using namespace engine;
 
-constexpr int kGroups = 40;  // 1 root + 40 columns of 4 = 201 elements
+constexpr int kGroups = 40;  // 1 root + 40 groups of 4 = 201 elements; even groups are columns, odd ones rows
 const Color4B kWhite(255, 255, 255, 255);
 
 /// A running scene, the sprite frames the layout names and a directory for the documents.
@@ -44,6 +47,7 @@ public:
         director->step(0.0f);
         SpriteFrameCache::shared()->addSpriteFrameOfSize("common/icon_coin.png", {60, 60});
         SpriteFrameCache::shared()->addSpriteFrameOfSize("common/icon_star.png", {48, 48});
+        SpriteFrameCache::shared()->addSpriteFrameOfSize("common/btn_green.png", {160, 70});
     }
     ~Stage() {
         Director::resetForTest();
@@ -67,65 +71,79 @@ std::string layoutText() {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Container id=\"root\" size=\"-1,-1\">\n";
     for (int g = 0; g < kGroups; ++g) {
         const std::string n = std::to_string(g);
-        xml += "  <Column id=\"group_" + n + "\" marginBetween=\"6\" align=\"leftTop\" offset=\"" +
-               std::to_string(20 + g % 8 * 90) + "," + std::to_string(40 + g / 8 * 260) + "\">\n";
+        const std::string type = g % 2 ? "Row" : "Column";
+        xml += "  <" + type + " id=\"group_" + n + "\" marginBetween=\"6\" align=\"leftTop\" offset=\"" +
+               std::to_string(20 + g % 4 * 180) + "," + std::to_string(40 + g / 4 * 120) + "\">\n";
         xml += "    <Label id=\"title_" + n + "\" text=\"${title}\" textSize=\"30\" bold=\"true\"/>\n";
         xml += "    <Sprite id=\"coin_" + n + "\" src=\"common/icon_coin.png\" scale=\"0.8\"/>\n";
-        xml += "    <Label id=\"value_" + n + "\" text=\"1200\" textSize=\"24\" textColor=\"#FFE080\"/>\n";
+        xml += "    <Button id=\"btn_" + n +
+               "\" bg=\"common/btn_green.png\" text=\"PLAY\" textSize=\"28\" bold=\"true\"/>\n";
         xml += "    <Sprite id=\"star_" + n + "\" src=\"common/icon_star.png\" flipX=\"true\"/>\n";
-        xml += "  </Column>\n";
+        xml += "  </" + type + ">\n";
     }
     return xml + "</Container>\n";
 }
 
-/// The column layout by hand: children stacked top to bottom with the gap, the column sized to them.
-void stack(Node* column, int gap) {
-    float width = 0.0f;
-    float total = 0.0f;
-    const auto& children = column->getChildren();
+/// The column and row layouts by hand: children stacked top to bottom (or left to right) with the gap,
+/// the group sized to them.
+void stack(Node* group, int gap, bool across) {
+    Size total;
+    const auto& children = group->getChildren();
     for (std::size_t i = 0; i < children.size(); ++i) {
         const Size& size = children[i]->getContentSize();
-        width = std::max(width, size.width);
-        total += size.height + (i + 1 < children.size() ? static_cast<float>(gap) : 0.0f);
+        const float space = i + 1 < children.size() ? static_cast<float>(gap) : 0.0f;
+        if (across) {
+            total.width += size.width + space;
+            total.height = std::max(total.height, size.height);
+        } else {
+            total.width = std::max(total.width, size.width);
+            total.height += size.height + space;
+        }
     }
-    float y = 0.0f;
+    float run = 0.0f;
     for (Node* child : children) {
-        const float height = child->getContentSize().height;
-        child->setPosition(width / 2, total - y - height / 2);
-        y += height + static_cast<float>(gap);
+        const Size& size = child->getContentSize();
+        if (across)
+            child->setPosition(run + size.width / 2, total.height / 2);
+        else
+            child->setPosition(total.width / 2, total.height - run - size.height / 2);
+        run += (across ? size.width : size.height) + static_cast<float>(gap);
     }
-    column->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    column->setContentSize(Size(width, total));
+    group->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    group->setContentSize(total);
 }
 
 Node* buildDirectly(const std::string& title) {
+    SpriteFrameCache* frames = SpriteFrameCache::shared();
     Node* root = Node::create();
     root->setName("root");
     root->setContentSize({750, 1334});
     for (int g = 0; g < kGroups; ++g) {
         const std::string n = std::to_string(g);
-        Node* column = Node::create();
-        column->setName("group_" + n);
-        root->addChild(column);
-        Label* titleLabel = zorvan::makeBoldLabel(column, title, 30, kWhite);
+        const bool across = g % 2 == 1;
+        Node* group = across ? static_cast<Node*>(zorvan::make<zorvan::LayoutRow>(root, false)) : Node::create();
+        if (!across)
+            root->addChild(group);
+        group->setName("group_" + n);
+        Label* titleLabel = zorvan::makeBoldLabel(group, title, 30, kWhite);
         titleLabel->setName("title_" + n);
-        Sprite* coin =
-            Sprite::createWithSpriteFrame(SpriteFrameCache::shared()->getSpriteFrameByName("common/icon_coin.png"));
+        Sprite* coin = Sprite::createWithSpriteFrame(frames->getSpriteFrameByName("common/icon_coin.png"));
         coin->setName("coin_" + n);
-        column->addChild(coin);
-        Label* value = zorvan::makeLabel(column, "1200", 24, kWhite);
-        value->setTextColor(Color4B(0xFF, 0xE0, 0x80, 255));
-        value->setName("value_" + n);
-        Sprite* star =
-            Sprite::createWithSpriteFrame(SpriteFrameCache::shared()->getSpriteFrameByName("common/icon_star.png"));
+        group->addChild(coin);
+        auto* button = zorvan::make<zorvan::FlatButton>(group);
+        button->setBackground("common/btn_green.png");
+        button->setText("PLAY", 28);
+        button->enableBold();
+        button->setName("btn_" + n);
+        Sprite* star = Sprite::createWithSpriteFrame(frames->getSpriteFrameByName("common/icon_star.png"));
         star->setFlippedX(true);
         star->setName("star_" + n);
-        column->addChild(star);
-        stack(column, 6);
+        group->addChild(star);
+        stack(group, 6, across);
         coin->setScale(0.8f);
-        const Size& size = column->getContentSize();
-        column->setPosition(static_cast<float>(20 + g % 8 * 90) + size.width / 2,
-                            1334.0f - size.height / 2 - static_cast<float>(40 + g / 8 * 260));
+        const Size& size = group->getContentSize();
+        group->setPosition(static_cast<float>(20 + g % 4 * 180) + size.width / 2,
+                           1334.0f - size.height / 2 - static_cast<float>(40 + g / 4 * 120));
     }
     return root;
 }

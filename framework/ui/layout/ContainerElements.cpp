@@ -6,11 +6,16 @@
 #include "framework/ui/documents/AttributeReaders.h"
 #include "framework/ui/layout/ElementMakers.h"
 #include "framework/ui/layout/SpriteMakers.h"
+#include "framework/ui/scenes/ShallowTouches.h"
 #include "framework/ui/util/ColorUtils.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "framework/ui/widgets/CalendarView.h"
 #include "framework/ui/widgets/CircularProgress.h"
+#include "framework/ui/widgets/EmbedScrollView.h"
+#include "framework/ui/widgets/LayoutRow.h"
+#include "framework/ui/widgets/Padding.h"
 #include "framework/ui/widgets/ScoreController.h"
+#include "framework/ui/widgets/WrapContent.h"
 #include "framework/ui/widgets/ZorvanProgressTimer.h"
 
 #include <nlohmann/json.hpp>
@@ -41,6 +46,48 @@ engine::Node* makeLayoutElement(NodeMaker&, const json& element) {
     else if (orientation == "relative")
         layout->setLayoutType(engine::Layout::Type::Relative);
     return layout;
+}
+
+engine::Node* makeRowElement(NodeMaker&, const json& element) {
+    return make<LayoutRow>(nullptr, getBool(element, "enableRTL", false) ? 1 : 0);
+}
+
+engine::Node* makePaddingElement(NodeMaker&, const json& element) {
+    Padding* padding = make<Padding>(nullptr);
+    if (!padding)
+        return nullptr;
+    if (hasAttribute(element, "bg"))
+        padding->setBackground(getString(element, "bg"), getRect(element, "rect"));
+    if (hasAttribute(element, "padding"))
+        padding->setPadding(getRect(element, "padding"));
+    if (hasAttribute(element, "maxSize"))
+        padding->setMaxSize(getSize(element, "maxSize"));
+    if (hasAttribute(element, "minSize"))
+        padding->setMinSize(getSize(element, "minSize"));
+    return padding;
+}
+
+engine::Node* makeWrapContentElement(NodeMaker&, const json& element) {
+    WrapContent* wrap = make<WrapContent>(nullptr);
+    if (!wrap)
+        return nullptr;
+    const bool hasWidth = hasAttribute(element, "width");
+    const bool hasHeight = hasAttribute(element, "height");
+    const float width = getFloat(element, "width", 0.0f);
+    const float height = getFloat(element, "height", 0.0f);
+    if (hasWidth && hasHeight) {
+        // A vertical list of that width; its widget children then decide the height, and without any
+        // it keeps the height given.
+        wrap->setWidth(width);
+        wrap->setContentSize(engine::Size(width, height));
+    } else if (hasWidth) {
+        wrap->setWidth(width);
+    } else if (hasHeight) {
+        wrap->setHeight(height);
+    }
+    if (hasAttribute(element, "bg"))
+        wrap->setBackground(getString(element, "bg"), getRect(element, "inset"));
+    return wrap;
 }
 
 engine::Node* makeListViewElement(NodeMaker&, const json& element) {
@@ -115,10 +162,17 @@ engine::Node* makeScoreControllerElement(NodeMaker&, const json&) {
 void addContainerElementMakers(ElementMakerTable& table) {
     table["Container"] = makePlainNode;
     table["Column"] = makePlainNode;
+    table["Row"] = makeRowElement;
     table["Widget"] = makeWidgetElement;
     table["Layout"] = makeLayoutElement;
+    table["Padding"] = makePaddingElement;
+    table["WrapContent"] = makeWrapContentElement;
+    table["ScrollView"] = [](NodeMaker&, const json& element) -> engine::Node* {
+        return make<EmbedScrollView>(nullptr, element);
+    };
     table["ListView"] = makeListViewElement;
     table["CheckBox"] = makeCheckBoxElement;
+    table["ShallowTouches"] = [](NodeMaker&, const json&) -> engine::Node* { return make<ShallowTouches>(nullptr); };
     table["Calendar"] = makeCalendarElement;
     table["CircularProgress"] = makeCircularProgressElement;
     table["ProgressTimer"] = makeProgressTimerElement;

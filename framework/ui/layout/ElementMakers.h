@@ -24,6 +24,7 @@ using ElementMakerTable = std::unordered_map<std::string, ElementMaker>;
 void addTextElementMakers(ElementMakerTable& table);
 void addPictureElementMakers(ElementMakerTable& table);
 void addContainerElementMakers(ElementMakerTable& table);
+void addButtonElementMaker(ElementMakerTable& table);
 
 /// The "Label" element; nullptr when its factory gives no label.
 engine::Label* createLabel(const nlohmann::json& element);

@@ -7,6 +7,7 @@
 #include "framework/ui/documents/XmlDocument.h"
 #include "framework/ui/layout/CustomNodeMaker.h"
 #include "framework/ui/layout/ElementMakers.h"
+#include "framework/ui/widgets/FlatButton.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,7 @@ const ElementMakerTable& elementMakers() {
         addTextElementMakers(makers);
         addPictureElementMakers(makers);
         addContainerElementMakers(makers);
+        addButtonElementMaker(makers);
         return makers;
     }();
     return table;
@@ -88,6 +90,10 @@ engine::Node* NodeMaker::makeNode(engine::Node* parent, const json& element) {
         if (type == "Row" && !layoutRow(node, element))
             return node;
         setCommonProps(node, element);
+        if (type == "Button" && getBool(element, "mask", false)) {
+            if (auto* button = dynamic_cast<FlatButton*>(node))
+                button->enableBtnClickMask(engine::Color4B(0, 0, 0, 32));
+        }
     } catch (...) {
         // The node keeps what was applied before the failure; its siblings and parent go on.
     }

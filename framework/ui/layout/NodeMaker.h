@@ -14,6 +14,8 @@ class Node;
 
 namespace zorvan {
 
+class FlatButton;
+
 /// The alignment types that "align" names; a name outside the table selects 0 ("none").
 extern const std::map<std::string, int> kAlignType;
 
@@ -43,6 +45,9 @@ public:
     /// The "Clip" element: a clipping node whose stencil is placed after the node's own alignment.
     /// nullptr when the stencil picture cannot be made.
     engine::ClippingNode* createClip(engine::Node* parent, const nlohmann::json& element);
+    /// Applies the "Button" attributes to the button in their fixed order; its "mask" comes later, from
+    /// `makeNode`, once the button has its size and common attributes.
+    static void setFlatButtonProps(FlatButton* button, const nlohmann::json& element);
 };
 
 /// Reads the layout file with its parameters and builds it with the application's maker. The root is

@@ -9,6 +9,9 @@
 #include "framework/ui/text/LabelFactory.h"
 #include "framework/ui/text/Localization.h"
 #include "framework/ui/util/ColorUtils.h"
+#include "framework/ui/util/NodeUtils.h"
+#include "framework/ui/widgets/TextField.h"
+#include "framework/ui/widgets/TextWidget.h"
 
 #include <nlohmann/json.hpp>
 
@@ -230,6 +233,10 @@ void addTextElementMakers(ElementMakerTable& table) {
     table["BMFont"] = [](NodeMaker&, const json& element) -> engine::Node* { return createBMFontLabel(element); };
     table["RichText"] = makeRichTextElement;
     table["EditBox"] = makeEditBoxElement;
+    table["Input"] = [](NodeMaker&, const json& element) -> engine::Node* {
+        return make<TextField>(nullptr, getSize(element, "size"), 28.0f);
+    };
+    table["TextWidget"] = [](NodeMaker&, const json&) -> engine::Node* { return make<TextWidget>(nullptr); };
 }
 
 }  // namespace zorvan

@@ -4,6 +4,9 @@
 #include "engine/render/Sprite.h"
 #include "framework/ui/layout/CustomNodeMaker.h"
 #include "tests/framework/ui/layout/LayoutTest.h"
+#include "tests/support/RenderFixtures.h"
+#include "tests/support/StandinArt.h"
+#include "tests/support/WidgetFixtures.h"
 
 namespace {
 
@@ -22,6 +25,63 @@ TEST_F(NodeMakerTest, NothingBuildsFromAMissingFileAnUnknownRootOrANullDocument)
     EXPECT_EQ(maker.makeNode(scene(), json()), nullptr);
     EXPECT_EQ(maker.makeNode(scene(), json::array({1})), nullptr);
     EXPECT_TRUE(scene()->getChildren().empty());
+}
+
+TEST_F(NodeMakerTest, EveryTypeOfTheVocabularyBuilds) {
+    testing_support::useStandinArt();
+    frame("common/pic.png", {40, 40});
+    frame("level/lv_bar_progress.png", {300, 30});
+    testing_support::writeSkeleton(writableDir() / "spine/cat", {{"idle", 1.0f}});
+    testing_support::writeParticle(writableDir() / "particle/dust.plist", 1.0f);
+    ASSERT_TRUE(testing_support::writeSolidPng(writableDir() / "bg/home.png", 20, 20));
+    const char* elements[] = {
+        // The framework's 34 types.
+        "<Label text='ok'/>",
+        "<BMFont font='fonts/number_normal.fnt' text='12'/>",
+        "<RichText text='ok'/>",
+        "<EditBox size='100,40'/>",
+        "<Input size='100,40'/>",
+        "<TextWidget/>",
+        "<Sprite src='common/pic.png'/>",
+        "<BgSprite src='bg/home.png'/>",
+        "<RepeatSprite src='common/pic.png' size='80,80'/>",
+        "<Scale9 src='common/pic.png'/>",
+        "<Particle src='particle/dust.plist'/>",
+        "<Spine src='spine/cat'/>",
+        "<Button/>",
+        "<ScrollView size='100,100'/>",
+        "<CheckBox bg='common/pic.png' cross='common/pic.png'/>",
+        "<Calendar/>",
+        "<ProgressTimer img='common/pic.png'/>",
+        "<Line/>",
+        "<Rect/>",
+        "<Color/>",
+        "<Gradient/>",
+        "<GradientColor/>",
+        "<Clip stencil='common/pic.png'/>",
+        "<Container/>",
+        "<Column/>",
+        "<Row/>",
+        "<Widget/>",
+        "<Layout/>",
+        "<Padding/>",
+        "<WrapContent/>",
+        "<ListView/>",
+        "<ShallowTouches/>",
+        "<CircularProgress/>",
+        "<ScoreController/>",
+        // The game's own types (the framed panel comes with its widget).
+        "<GameCoinHud/>",
+        "<ShopCoinHud/>",
+        "<DialogCoinHud/>",
+        "<Drawer/>",
+        "<LevelProgress/>",
+        "<Version/>",
+        "<LevelUpButton/>",
+        "<TaskGiftButton/>",
+        "<Avatar/>",
+    };
+    for (const char* element : elements) EXPECT_NE(build(element), nullptr) << element;
 }
 
 TEST_F(NodeMakerTest, TheRootIsAddedToTheParentGiven) {

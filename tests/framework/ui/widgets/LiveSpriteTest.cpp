@@ -73,9 +73,9 @@ TEST_F(LiveSpriteTest, TheBatchTextureFollowsChildrenAndLeavesWithTheParent) {
     EXPECT_TRUE(sprite->checkSpriteFrameInBatch("star.png"));
 
     // Only live sprites belong in the batch.
+    expectCheckFailure("LiveSpriteBatchNode: only live sprites can be added");
     batch->addChild(engine::Node::create());
     EXPECT_EQ(batch->getChildrenCount(), 1u);
-    EXPECT_FALSE(checkFailures().empty());
 }
 
 }  // namespace

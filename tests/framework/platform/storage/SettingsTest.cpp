@@ -4,6 +4,8 @@
 #include "framework/platform/services/Sounds.h"
 #include "tests/support/EngineTest.h"
 
+#include <iterator>
+
 namespace {
 
 class SettingsTest : public testing_support::EngineTest {};
@@ -44,23 +46,65 @@ TEST_F(SettingsTest, BothActiveDayConstantsNameOneKey) {
 }
 
 TEST_F(SettingsTest, KeyTableHoldsTheFixedKeyTexts) {
+    // Stored preferences outlive versions of the game: a renamed key loses what the player had.
     struct Row {
         const char* constant;
         const char* text;
     };
     const Row rows[] = {
         {Settings::kMusicOn, "music"},
+        {Settings::kSoundOn, "sound"},
+        {Settings::kVibrateOn, "vibrate"},
         {Settings::kFirstLaunchTime, "firstLT"},
+        {Settings::kFirstInstallVersion, "first_install_version"},
         {Settings::kAccumulateTime, "acTime"},
+        {Settings::kActiveDayCount, "active_day"},
+        {Settings::kLoginDays, "active_day"},
+        {Settings::kStreakLoginDays, "streakLoginDays"},
+        {Settings::kMaxStreakLoginDays, "maxStreakLoginDays"},
+        {Settings::kFirstUse, "first"},
+        {Settings::kFirstTangram, "first_tangram"},
         {Settings::kFirstShowNewModelDialog, "kFirstShowNewModelDialog"},
+        {Settings::kFirstEditProfile, "first_edit_profile"},
+        {Settings::kFirstReward, "first_reward"},
+        {Settings::kFirstFill, "first_fill"},
+        {Settings::kFirstGroup10, "first_group_10"},
+        {Settings::kFirstGroup11, "first_group_11"},
+        {Settings::kFirstGroup12, "first_group_12"},
+        {Settings::kFirstGiftAd, "first_gift_ad"},
+        {Settings::kFirstClear, "first_clear"},
+        {Settings::kFirst100Score, "first_100_score"},
         {Settings::kLastLaunchTime, "lastLaunch"},
+        {Settings::kLastUploadRecordsSuccess, "last_upload_records_success"},
+        {Settings::kWatchAdsCount, "watch_ads_count"},
+        {Settings::kFinishCount, "finish_count"},
+        {Settings::kLevelUpCount, "level_up_count"},
+        {Settings::kRateUsClicked, "rate_us_clicked"},
         {Settings::kRateUsShownCount, "rate_us_count"},
+        {Settings::kRateUsScore, "rate_us_score"},
         {Settings::kCurLevel, "cur_level_v105"},
+        {Settings::kCurLevelScore, "cur_level_score_v105"},
         {Settings::kAcceptPrivacy, "terms_confirm"},
+        {Settings::kGdprStatus, "gdprStatus"},
+        {Settings::kGdprShowCount, "gdprShowCount"},
+        {Settings::kUsedRotateCount, "used_rotate_count"},
+        {Settings::kUsedCoinCount, "used_coin_count"},
+        {Settings::kDropFinish, "drop_finish"},
+        {Settings::kDropSkin, "drop_skin"},
+        {Settings::kDropDayUnlocked, "drop_day_unlocked"},
+        {Settings::kDropNightUnlocked, "drop_night_unlocked"},
+        {Settings::kLastShowAttTrackDialog, "last_show_att_track"},
+        {Settings::kShowAttTrackDialogTimes, "show_att_track_times"},
+        {Settings::kLoginGuideShownCount, "login_guide_count"},
+        {Settings::kLastAttTrackingDenied, "last_att_tracking_denied"},
         {Settings::kDailyATTTrackingState, "daily_att_tracking_State"},
+        {Settings::kDailySignInState, "daily_sign_in_State"},
+        {Settings::kFollowUsFbState, "followus_fb_state"},
+        {Settings::kFollowUsFbCount, "followus_fb_count"},
         {Settings::kLastShowTurntableDialog, "last_show_turntable_track"},
         {Settings::kShowTurntableDialogTimes, "show_turntable_track_times"},
     };
+    ASSERT_EQ(std::size(rows), 51u);
     for (const Row& row : rows) EXPECT_STREQ(row.constant, row.text);
 }
 

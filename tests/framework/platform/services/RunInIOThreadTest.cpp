@@ -1,5 +1,6 @@
 #include "framework/platform/services/RunInIOThread.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/MainLoop.h"
 #include "engine/platform/PerformanceHintManager.h"
 #include "engine/platform/TaskPool.h"
@@ -115,14 +116,16 @@ TEST_F(RunInIOThreadTest, WorkReportsItsDurationToAHintSession) {
     HintLog hints;
     engine::PerformanceHintManager::setShared(std::make_unique<FakeHints>(hints, true));
     bool ran = false;
-    zorvan::runInIOThread([&] { ran = true; }, 300000);
+    zorvan::runInIOThread(
+        [&] {
+            ran = true;
+            // The stepped clock stands still unless moved: the work takes a quarter of a second.
+            engine::Clock::shared()->advance(0.25);
+        },
+        300000);
     drain();
     EXPECT_TRUE(ran);
-    ASSERT_EQ(hints.entries.size(), 3u);
-    EXPECT_EQ(hints.entries[0], "session 1 300000");
-    // The stepped clock does not move while the work runs, so the measured duration is 0 both times.
-    EXPECT_EQ(hints.entries[1], "actual 0");
-    EXPECT_EQ(hints.entries[2], "target 0");
+    EXPECT_EQ(hints.entries, (std::vector<std::string>{"session 1 300000", "actual 250000000", "target 250000000"}));
 }
 
 TEST_F(RunInIOThreadTest, WithoutHintsTheWorkRunsUntimed) {
@@ -142,9 +145,9 @@ TEST_F(RunInIOThreadTest, WithoutHintsTheWorkRunsUntimed) {
 }
 
 TEST_F(RunInIOThreadTest, AnEmptyWorkFunctionIsRefused) {
+    expectCheckFailure("IO: runInIOThread needs a work function");
     zorvan::runInIOThread(std::function<void()>(), 300000);
     drain();
-    EXPECT_EQ(checkFailures().size(), 1u);
 }
 
 }  // namespace

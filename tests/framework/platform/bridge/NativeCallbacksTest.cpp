@@ -1,6 +1,8 @@
 #include "framework/platform/bridge/NativeCallbacks.h"
 
 #include "app/DeeplinkHelper.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/storage/Settings.h"
 #include "online/AccountStore.h"
@@ -9,13 +11,17 @@
 #include "services/Stats.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <nlohmann/json.hpp>
+
+#include <map>
 
 namespace {
 
 using json = nlohmann::json;
 using engine::JavaString;
+using testing_support::LoopbackServer;
 
 class NativeCallbacksTest : public testing_support::EngineTest {};
 
@@ -89,12 +95,41 @@ TEST_F(NativeCallbacksTest, OpenedLinksGoToTheDeepLinkDispatcher) {
     EXPECT_EQ(handler.seen, (std::vector<std::string>{"https://x.invalid/b/TOKEN", "https://x.invalid/openMarket"}));
 }
 
-TEST_F(NativeCallbacksTest, SignInAnswersReachTheAccountStore) {
+// The server outlives the fixture's shut-down of the HTTP client, so no kept-alive connection holds it up.
+class NativeCallbacksServerTest : public NativeCallbacksTest {
+protected:
+    LoopbackServer server;
+};
+
+TEST_F(NativeCallbacksServerTest, SignInAnswersReachTheAccountStoreArgumentByArgument) {
+    server.on("POST", "/api/user/bindFacebook", LoopbackServer::Reply::with(200, "{}"));
+    server.on("POST", "/api/user/bindGoogle", LoopbackServer::Reply::with(200, "{}"));
+    useGameServer(server.baseUrl());
+
+    // The four texts come in the order user id, access token, name, picture.
+    Java_com_vornix_fenwa_Fenwa_onFacebookSignInRsp(JavaString("fb-uid"), JavaString("fb-access-token"),
+                                                    JavaString("Ann"), JavaString("https://x.invalid/ann.png"));
+    // Only the second is read: the ID token.
+    Java_com_vornix_fenwa_Fenwa_onGoogleSignInRsp(JavaString("g-first"), JavaString("g-id-token"),
+                                                  JavaString("g-third"), JavaString("g-fourth"));
+    ASSERT_TRUE(server.waitForRequests(2));
+    std::map<std::string, json> bodies;
+    for (const auto& request : server.requests()) bodies[request.path] = json::parse(request.body);
+    EXPECT_EQ(bodies["/api/user/bindFacebook"], (json{{"uid", "fb-uid"},
+                                                      {"name", "Ann"},
+                                                      {"avatar", "https://x.invalid/ann.png"},
+                                                      {"accessToken", "fb-access-token"}}));
+    EXPECT_EQ(bodies["/api/user/bindGoogle"], (json{{"idToken", "g-id-token"}}));
+
+    // An empty user id, access token or ID token is a failed sign-in that asks the server nothing.
     Java_com_vornix_fenwa_Fenwa_onFacebookSignInRsp(JavaString(""), JavaString("tk"), JavaString("n"), std::nullopt);
+    Java_com_vornix_fenwa_Fenwa_onFacebookSignInRsp(JavaString("uid"), std::nullopt, JavaString("n"), std::nullopt);
     Java_com_vornix_fenwa_Fenwa_onGoogleSignInRsp(JavaString("a"), std::nullopt, JavaString("c"), JavaString("d"));
-    EXPECT_EQ(logs().count("sign-in failed"), 2u);
+    EXPECT_EQ(logs().count("sign-in failed"), 3u);
     Java_com_vornix_fenwa_Fenwa_onFacebookAvatarRsp(JavaString("https://x.invalid/p.png"));
-    EXPECT_EQ(logs().count("sign-in failed"), 2u);
+    EXPECT_EQ(logs().count("sign-in failed"), 3u);
+    advance(0.5f);
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 TEST_F(NativeCallbacksTest, AdProgressReachesTheAdManager) {
@@ -136,17 +171,9 @@ TEST_F(NativeCallbacksTest, AdsQuestionsAnswerFromTheAdManager) {
     EXPECT_TRUE(Java_com_vornix_ad_FenwaAds_isLoadInterstitialAdEnabled());
 }
 
-}  // namespace
-
-#include "engine/events/EventCustom.h"
-#include "engine/events/EventDispatcher.h"
-#include "framework/ui/text/FrameworkConstants.h"
-
-namespace {
-
 TEST_F(NativeCallbacksTest, PrivacyAddressComesFromTheSettings) {
-    EXPECT_EQ(Java_com_vornix_fenwa_Fenwa_getPrivacyUrl(), JavaString(zorvan::kPrivacyUrl.str()));
-    EXPECT_FALSE(zorvan::kPrivacyUrl.str().empty());
+    useAppSettings(json{{"privacy_url", "https://legal.example.invalid/privacy-v3.html"}}.dump());
+    EXPECT_EQ(Java_com_vornix_fenwa_Fenwa_getPrivacyUrl(), JavaString("https://legal.example.invalid/privacy-v3.html"));
 }
 
 TEST_F(NativeCallbacksTest, PickedAndSavedPicturesReachListenersDuringTheCall) {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-namespace net_test {
+namespace testing_support {
 
 /// A bare HTTP/1.1 listener on 127.0.0.1 that keeps every request head exactly as it arrived (header lines in
 /// their order) and answers each with one scripted status and body, closing the connection.
@@ -40,4 +40,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace net_test
+}  // namespace testing_support

@@ -1,4 +1,4 @@
-#include "tests/framework/platform/net/RawHttpRecorder.h"
+#include "tests/support/RawHttpRecorder.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-namespace net_test {
+namespace testing_support {
 
 RawHttpRecorder::RawHttpRecorder() {
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -115,4 +115,4 @@ void RawHttpRecorder::handle(int client) {
     ::close(client);
 }
 
-}  // namespace net_test
+}  // namespace testing_support
