@@ -160,12 +160,11 @@ void CellSprite::clearFill(int order, int decor) {
 void CellSprite::runClearAnim(int order, int decor) {
     stopAllActions();
     const json params = {{"delay", zorvan::to_string("%.6f", order * static_cast<double>(kClearStagger))}};
-    zorvan::runActionWithXml(this, "anim/cat_kill_cell", params,
-                             {{"plist", [this, decor] {
-                                   createParticle(getDustParticlePath(decor));
-                                   createParticle(getSparvelParticlePath(decor));
-                                   createParticle(getLightParticlePath(decor));
-                               }}});
+    zorvan::runActionWithXml(this, "anim/cat_kill_cell", params, {{"plist", [this, decor] {
+                                                                       createParticle(getDustParticlePath(decor));
+                                                                       createParticle(getSparvelParticlePath(decor));
+                                                                       createParticle(getLightParticlePath(decor));
+                                                                   }}});
     if (m_lightParticle)
         m_lightParticle->stopSystem();
 }

@@ -37,9 +37,9 @@ void addScoreLight(engine::Sprite* word) {
     glow->setPosition(size.width / 2.0f, size.height / 2.0f);
     word->addChild(glow, -2);
     glow->runAction(engine::RotateBy::create(2.5f, 360.0f));
-    glow->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.16f, 2.2f), engine::ScaleTo::create(0.5f, 1.8f), engine::ScaleTo::create(0.5f, 1.5f),
-         engine::DelayTime::create(0.5f), engine::FadeOut::create(0.33f), engine::RemoveSelf::create()}));
+    glow->runAction(engine::Sequence::create({engine::ScaleTo::create(0.16f, 2.2f), engine::ScaleTo::create(0.5f, 1.8f),
+                                              engine::ScaleTo::create(0.5f, 1.5f), engine::DelayTime::create(0.5f),
+                                              engine::FadeOut::create(0.33f), engine::RemoveSelf::create()}));
 }
 
 engine::Node* makeWordPicture(int lines) {

@@ -72,8 +72,8 @@ void ContinueDialog::onRewardReceived(int placement) {
 void ContinueDialog::makeContent() {
     setBgOpacity(kBgOpacity);
     m_price = getPrice();
-    m_content = zorvan::makeNodeWithXml(nullptr, "layout/game/continue_dialog.xml",
-                                        json{{"price", std::to_string(m_price)}});
+    m_content =
+        zorvan::makeNodeWithXml(nullptr, "layout/game/continue_dialog.xml", json{{"price", std::to_string(m_price)}});
     if (!m_content)
         return;
     if (zorvan::FlatButton* close = button(m_content, "btn_close")) {

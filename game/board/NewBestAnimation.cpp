@@ -84,8 +84,8 @@ bool NewBestAnimation::init(int score) {
         m_plate->setPosition(center);
         addChild(m_plate);
     }
-    m_title = zorvan::makeBoldLabel(this, zorvan::L_STR(getBreakScoreName(type)), 46,
-                                    engine::Color4B(255, 255, 255, 255));
+    m_title =
+        zorvan::makeBoldLabel(this, zorvan::L_STR(getBreakScoreName(type)), 46, engine::Color4B(255, 255, 255, 255));
     if (m_title) {
         m_title->setTextColor(getBreakScoreColor(type));
         m_title->enableShadow(getBreakScoreShadowColor(type), engine::Size(0.0f, -2.0f), 0);
@@ -180,7 +180,8 @@ void NewBestAnimation::showSpriteSplash(engine::Sprite* plate) {
     clip->addChild(light);
     // Each pass starts again from the left at the plate's height, where the mask lets it show.
     const engine::Vec2 restart(-kLightWidth, center.y);
-    auto* pass = engine::Sequence::create({engine::MoveBy::create(0.6f, engine::Vec2(2.0f * kLightWidth + size.width, 0.0f)),
-                                           engine::Place::create(restart), engine::DelayTime::create(3.0f)});
+    auto* pass =
+        engine::Sequence::create({engine::MoveBy::create(0.6f, engine::Vec2(2.0f * kLightWidth + size.width, 0.0f)),
+                                  engine::Place::create(restart), engine::DelayTime::create(3.0f)});
     light->runAction(engine::Repeat::create(pass, 2));
 }

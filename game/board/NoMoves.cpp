@@ -26,8 +26,7 @@ void NoMoves::showEnterAnimation(float delay) {
     stopAllActions();
     runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeTo::create(0.8f, 153)}));
     if (m_content) {
-        m_content->runAction(
-            engine::Sequence::create({engine::DelayTime::create(0.5f), engine::FadeIn::create(0.8f)}));
+        m_content->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::FadeIn::create(0.8f)}));
     }
 }
 

@@ -18,9 +18,9 @@ bool ScoreToast::init(int score) {
     if (!Node::init())
         return false;
     const int multiple = LevelManager::shared()->getScoreMultiple();
-    engine::Label* label = zorvan::makeBoldLabel(this, zorvan::to_string("+%d", score),
-                                                 static_cast<float>(fontSizeFor(multiple)),
-                                                 engine::Color4B(255, 255, 255, 255));
+    engine::Label* label =
+        zorvan::makeBoldLabel(this, zorvan::to_string("+%d", score), static_cast<float>(fontSizeFor(multiple)),
+                              engine::Color4B(255, 255, 255, 255));
     if (label)
         label->enableOutline(engine::Color4B(20, 3, 37, 255), 4);
     if (multiple > 2) {

@@ -99,8 +99,7 @@ void Shape::createBlocks() {
                 continue;
             // Asked once per block, in grid order: the first yes resets the count, so one coin at most.
             const bool coin = m_coinCells && RewardHelper::shared()->isCoinRewardReady();
-            auto* sprite =
-                zorvan::make<ShapeCellSprite>(m_container, coin ? BlockDecorManager::kCoinDecor : m_decor);
+            auto* sprite = zorvan::make<ShapeCellSprite>(m_container, coin ? BlockDecorManager::kCoinDecor : m_decor);
             if (!sprite)
                 continue;  // a block without its picture leaves a hole rather than a null entry
             sprite->setGridPosition(IVec2(column, row));
@@ -225,8 +224,8 @@ void Shape::placeTo(const engine::Vec2& offset, std::function<void(int)> callbac
         if (callback)
             callback(m_decor);
     });
-    runAction(engine::Sequence::create({engine::MoveBy::create(seconds, offset), notify,
-                                        engine::FadeOut::create(0.02f), engine::RemoveSelf::create()}));
+    runAction(engine::Sequence::create({engine::MoveBy::create(seconds, offset), notify, engine::FadeOut::create(0.02f),
+                                        engine::RemoveSelf::create()}));
 }
 
 void Shape::moveToHolder() {
@@ -371,8 +370,8 @@ void addReviveBurst(engine::Node* piece) {
 void Shape::runGenerateAnim() {
     addReviveBurst(this);
     const float rest = getTrayScale();
-    runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.14f, rest * 1.2f), engine::ScaleTo::create(0.12f, rest)}));
+    runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.14f, rest * 1.2f), engine::ScaleTo::create(0.12f, rest)}));
 }
 
 void Shape::runReviveAnim() {
