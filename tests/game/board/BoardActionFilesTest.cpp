@@ -59,9 +59,7 @@ protected:
         }
         engine::RefPtr<engine::Node> keep(node);
         float now = 0.0f;
-        auto moment = [&] {
-            return Timeline::Moment{now, node->getPosition(), node->getScale(), node->getOpacity()};
-        };
+        auto moment = [&] { return Timeline::Moment{now, node->getPosition(), node->getScale(), node->getOpacity()}; };
         zorvan::ActionCallbacks callbacks;
         for (const std::string& name : c.callbacks)
             callbacks[name] = [&result, &moment, name] { result.calls[name].push_back(moment()); };
@@ -80,7 +78,10 @@ protected:
 
 TEST_F(BoardActionFilesTest, EachFileKeepsItsContract) {
     const Case cases[] = {
-        {"anim/cat_kill_cell", {{"delay", "0.090000"}}, {"plist"}, {},
+        {"anim/cat_kill_cell",
+         {{"delay", "0.090000"}},
+         {"plist"},
+         {},
          [](const Timeline& r) {
              ASSERT_EQ(r.count("plist"), 1);
              EXPECT_GT(r.only("plist").time, 0.09f);  // the burst waits for the cell's turn
@@ -96,7 +97,8 @@ TEST_F(BoardActionFilesTest, EachFileKeepsItsContract) {
           {"c1", "60.000000,270.000000"},
           {"c2", "60.000000,270.000000"},
           {"end", "110.000000,-1314.000000"}},
-         {"finish"}, {},
+         {"finish"},
+         {},
          [](const Timeline& r) {
              ASSERT_EQ(r.count("finish"), 1);
              EXPECT_NEAR(r.only("finish").time, 0.7f, kSlack);
@@ -106,7 +108,8 @@ TEST_F(BoardActionFilesTest, EachFileKeepsItsContract) {
          }},
         {"anim/shape_drop_down",
          {{"pos", "100.000000, 50.000000"}, {"scale", "0.414286"}, {"duration", "0.200000"}},
-         {"finish"}, {},
+         {"finish"},
+         {},
          [](const Timeline& r) {
              ASSERT_EQ(r.count("finish"), 1);
              EXPECT_NEAR(r.only("finish").time, 0.2f, kSlack);
@@ -121,14 +124,16 @@ TEST_F(BoardActionFilesTest, EachFileKeepsItsContract) {
          }},
         {"anim/shape_drop_down",
          {{"pos", "100.000000, 50.000000"}, {"scale", "0.5"}, {"duration", "0.100000"}},
-         {}, {},
+         {},
+         {},
          [](const Timeline& r) {  // without a "finish" the move still completes
              EXPECT_EQ(r.samples.back().position, engine::Vec2(100, 50));
              EXPECT_EQ(r.samples.back().scale, 0.5f);
          }},
         {"anim/generate_cell",
          {{"scale1", "0.745714"}, {"scale2", "0.381143"}, {"scale3", "0.414286"}},
-         {"particle", "finish"}, {"light", "flash"},
+         {"particle", "finish"},
+         {"light", "flash"},
          [](const Timeline& r) {
              ASSERT_EQ(r.count("particle"), 1);
              ASSERT_EQ(r.count("finish"), 1);
@@ -136,20 +141,29 @@ TEST_F(BoardActionFilesTest, EachFileKeepsItsContract) {
              EXPECT_NEAR(r.only("particle").scale, 0.745714f, 1e-4f);  // at the peak
              EXPECT_NEAR(r.only("finish").scale, 0.414286f, 1e-4f);    // settled
          }},
-        {"anim/block_score", json::object(), {}, {},
+        {"anim/block_score",
+         json::object(),
+         {},
+         {},
          [](const Timeline& r) {
              EXPECT_EQ(r.samples.front().scale, 1.0f);
              EXPECT_EQ(r.samples.front().opacity, 255);
              EXPECT_GT(r.removedAt, 0.0f);
          }},
-        {"anim/combo_score", {{"delay", "0.5"}, {"scale", "1.5"}}, {}, {},
+        {"anim/combo_score",
+         {{"delay", "0.5"}, {"scale", "1.5"}},
+         {},
+         {},
          [](const Timeline& r) {
-             EXPECT_EQ(r.at(0.45f).scale, 0.0f);  // hidden until the delay has passed
+             EXPECT_EQ(r.at(0.45f).scale, 0.0f);          // hidden until the delay has passed
              EXPECT_NEAR(r.at(1.0f).scale, 1.5f, 1e-4f);  // revealed at the given scale
              EXPECT_EQ(r.at(1.0f).opacity, 255);
              EXPECT_GT(r.removedAt, 0.5f);
          }},
-        {"anim/game_record", json::object(), {}, {},
+        {"anim/game_record",
+         json::object(),
+         {},
+         {},
          [](const Timeline& r) {
              EXPECT_EQ(r.samples.front().scale, 0.0f);
              EXPECT_GT(r.at(0.5f).scale, 0.9f);
@@ -161,7 +175,8 @@ TEST_F(BoardActionFilesTest, EachFileKeepsItsContract) {
           {"delay_ad1", "0.200000"},
           {"delay_ad2", "1.200000"},
           {"delay_coin", "2.000000"}},
-         {"coin_show"}, {"panel", "btn_ad", "btn_close", "btn_coin"},
+         {"coin_show"},
+         {"panel", "btn_ad", "btn_close", "btn_coin"},
          [](const Timeline& r) {
              ASSERT_EQ(r.count("coin_show"), 1);
              EXPECT_GE(r.only("coin_show").time, 2.0f);

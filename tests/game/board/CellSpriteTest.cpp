@@ -90,7 +90,8 @@ TEST_F(CellSpriteTest, StateTable) {
         EXPECT_EQ(cell->getDecor(), row.decor);
         EXPECT_EQ(cell->getGoldParticle() != nullptr, row.shimmer);
         int shimmers = 0;
-        for (engine::Node* child : cell->getChildren()) shimmers += dynamic_cast<engine::ParticleSystem*>(child) ? 1 : 0;
+        for (engine::Node* child : cell->getChildren())
+            shimmers += dynamic_cast<engine::ParticleSystem*>(child) ? 1 : 0;
         EXPECT_EQ(shimmers, row.shimmer ? 1 : 0);
         EXPECT_EQ(shown(cell), row.visible);
         EXPECT_EQ(cell->getHomePosition(), Vec2(200, 300));
@@ -238,19 +239,19 @@ TEST_F(CellSpriteTest, FallLiftsTheCellAndCarriesItOffTheBottomThenLeavesItEmpty
             peak = std::max(peak, cell->getPosition().y);
             maxTurn = std::max(maxTurn, std::fabs(cell->getRotation()));
         }
-        EXPECT_GE(elapsed, 0.6f - kFrame);         // delay + at least 0.5 s
-        EXPECT_LE(elapsed, 0.8f + 2 * kFrame);     // delay + under 0.7 s
-        EXPECT_GT(peak, home.y);                   // lifted first
+        EXPECT_GE(elapsed, 0.6f - kFrame);      // delay + at least 0.5 s
+        EXPECT_LE(elapsed, 0.8f + 2 * kFrame);  // delay + under 0.7 s
+        EXPECT_GT(peak, home.y);                // lifted first
         EXPECT_LE(peak, home.y + 300.0f);
         EXPECT_LE(maxTurn, 60.0f);
         EXPECT_LE(std::fabs(last.x - home.x), 220.0f);
-        EXPECT_LT(last.y, home.y - 1000.0f);       // nearly a screen height down
+        EXPECT_LT(last.y, home.y - 1000.0f);  // nearly a screen height down
         EXPECT_FALSE(cell->isFilled());
         EXPECT_EQ(cell->getGoldParticle(), nullptr);
         EXPECT_EQ(cell->getPosition(), home);
         EXPECT_EQ(cell->getHomePosition(), home);
         EXPECT_FALSE(shown(cell));
-        EXPECT_EQ(cell->getRotation(), 0.0f);      // upright for its next block
+        EXPECT_EQ(cell->getRotation(), 0.0f);  // upright for its next block
     }
 }
 

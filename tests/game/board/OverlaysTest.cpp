@@ -53,7 +53,10 @@ TEST_F(OverlaysTest, EachRecordTypeHasItsPlateTitleAndColours) {
         {HighScore::MONTH, "record/img_best_bg_month.png", "MONTH BEST", {255, 233, 237, 255}, {55, 6, 16, 255}},
         {HighScore::ALL_TIME, "record/img_best_bg_all.png", "ALL TIME BEST", {245, 236, 255, 255}, {34, 14, 68, 255}},
         {HighScore::NONE, "record/img_best_bg_today.png", "TODAY BEST", {255, 255, 237, 255}, {34, 14, 68, 255}},
-        {static_cast<HighScore::TYPE>(9), "record/img_best_bg_today.png", "TODAY BEST", {255, 255, 237, 255},
+        {static_cast<HighScore::TYPE>(9),
+         "record/img_best_bg_today.png",
+         "TODAY BEST",
+         {255, 255, 237, 255},
          {34, 14, 68, 255}},
     };
     for (const Row& row : rows) {

@@ -63,17 +63,15 @@ TEST_F(ScoreEffectsTest, TheComboBannerStacksItsPartsAndShakesForTheBigOnes) {
     struct Case {
         int lines;
         int combo;
-        const char* word;   // the word picture, or nullptr
-        bool wordLight;     // the glow behind the word
+        const char* word;  // the word picture, or nullptr
+        bool wordLight;    // the glow behind the word
         bool streak;
         const char* count;  // the streak's number, or nullptr
         bool shake;
     };
     const Case cases[] = {
-        {1, 1, nullptr, false, false, nullptr, false},
-        {2, 1, "text_combo_2.png", false, false, nullptr, true},
-        {1, 2, nullptr, false, true, nullptr, false},
-        {1, 3, nullptr, false, true, "x2", true},
+        {1, 1, nullptr, false, false, nullptr, false},      {2, 1, "text_combo_2.png", false, false, nullptr, true},
+        {1, 2, nullptr, false, true, nullptr, false},       {1, 3, nullptr, false, true, "x2", true},
         {7, 4, "text_combo_6.png", true, true, "x3", true},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 #include "game/board/Shape.h"
 
 #include "engine/render/ClippingNode.h"
+#include "framework/ui/util/NodeUtils.h"
 #include "game/board/RewardHelper.h"
 #include "game/board/ShapeCellSprite.h"
-#include "framework/ui/util/NodeUtils.h"
 #include "tests/game/board/BoardUiFixture.h"
 
 #include <cmath>
@@ -51,13 +51,13 @@ TEST_F(ShapeTest, GeometryFollowsTheCellSize) {
     EXPECT_FLOAT_EQ(single->getScale(), 29.0f / 70.0f);
     EXPECT_EQ(single->getContainer()->getContentSize(), engine::Size(350, 350));
     EXPECT_EQ(single->getContainer()->getPosition(), Vec2(single->getContentSize().width / 2, 285));
-    EXPECT_EQ(single->getOffsetY(), 140);                   // 2a
-    EXPECT_EQ(single->getAnchor(), Vec2(140 + 35, 175));    // offsetX 2a too: the block sits in the middle
+    EXPECT_EQ(single->getOffsetY(), 140);                 // 2a
+    EXPECT_EQ(single->getAnchor(), Vec2(140 + 35, 175));  // offsetX 2a too: the block sits in the middle
     EXPECT_EQ(single->getCells().front()->getPosition(), Vec2(175, 175));
     EXPECT_FLOAT_EQ(single->getCells().front()->getScale(), 70.0f / 72.0f);
 
     EXPECT_EQ(makePiece("11", 71)->getAnchor().x, 106.0f + 35.0f);  // 3a/2 truncated for an odd a
-    Shape* row = makePiece("11111");                                  // five wide: edge to edge
+    Shape* row = makePiece("11111");                                // five wide: edge to edge
     EXPECT_EQ(row->getCells().front()->getPosition().x, 35.0f);
     EXPECT_EQ(row->getCells().back()->getPosition().x, 315.0f);
     EXPECT_EQ(row->getCellCount(), 5);
@@ -212,8 +212,7 @@ TEST_F(ShapeTest, ATurnMovesEachBlockWhereTheModelsTurnPutsItsCell) {
             for (int r = 0; r < height; ++r) {
                 if (r)
                     lone += '-';
-                for (int c = 0; c < width; ++c)
-                    lone += cell->getGridPosition() == IVec2(c, r) ? '1' : '0';
+                for (int c = 0; c < width; ++c) lone += cell->getGridPosition() == IVec2(c, r) ? '1' : '0';
             }
             ShapeData model(lone);
             model.rotate();
