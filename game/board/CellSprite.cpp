@@ -9,9 +9,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/DocumentUtils.h"
-#include "framework/ui/documents/ActionDocuments.h"
+#include "framework/ui/documents/ActionTemplates.h"
 #include "framework/ui/util/Align.h"
 #include "framework/ui/util/ZorvanCache.h"
+#include "game/board/ActionParams.h"
 #include "game/board/BlockDecorManager.h"
 #include "game/board/BoardPictures.h"
 
@@ -159,12 +160,12 @@ void CellSprite::clearFill(int order, int decor) {
 
 void CellSprite::runClearAnim(int order, int decor) {
     stopAllActions();
-    const json params = {{"delay", zorvan::to_string("%.6f", order * static_cast<double>(kClearStagger))}};
-    zorvan::runActionWithXml(this, "anim/cat_kill_cell", params, {{"plist", [this, decor] {
-                                                                       createParticle(getDustParticlePath(decor));
-                                                                       createParticle(getSparvelParticlePath(decor));
-                                                                       createParticle(getLightParticlePath(decor));
-                                                                   }}});
+    const json params = {{"delay", sixDecimals(order * static_cast<double>(kClearStagger))}};
+    zorvan::runActionTemplate(this, "anim/cat_kill_cell", params, {{"plist", [this, decor] {
+                                                                        createParticle(getDustParticlePath(decor));
+                                                                        createParticle(getSparvelParticlePath(decor));
+                                                                        createParticle(getLightParticlePath(decor));
+                                                                    }}});
     if (m_lightParticle)
         m_lightParticle->stopSystem();
 }
@@ -258,12 +259,12 @@ void CellSprite::fall(float delay) {
     const float screenHeight = engine::Director::shared()->getVisibleSize().height;
     const engine::Vec2 control(m_homePosition.x + dx / 2.0f, m_homePosition.y + dy);
     const engine::Vec2 end(m_homePosition.x + dx, m_homePosition.y - screenHeight);
-    const std::string controlText = zorvan::to_string("%f,%f", control.x, control.y);
-    const json params = {{"delay", zorvan::to_string("%.6f", delay)},
-                         {"duration", zorvan::to_string("%f", duration)},
+    const std::string controlText = sixDecimals(control);
+    const json params = {{"delay", sixDecimals(delay)},
+                         {"duration", sixDecimals(duration)},
                          {"angle", std::to_string(angle)},
                          {"c1", controlText},
                          {"c2", controlText},
-                         {"end", zorvan::to_string("%f,%f", end.x, end.y)}};
-    zorvan::runActionWithXml(this, "anim/fall_cell", params, {{"finish", [this] { empty(); }}});
+                         {"end", sixDecimals(end)}};
+    zorvan::runActionTemplate(this, "anim/fall_cell", params, {{"finish", [this] { empty(); }}});
 }

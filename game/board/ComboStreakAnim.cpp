@@ -6,7 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "framework/core/DocumentUtils.h"
-#include "framework/ui/documents/ActionDocuments.h"
+#include "framework/ui/documents/ActionTemplates.h"
 #include "framework/ui/text/LabelFactory.h"
 #include "framework/ui/util/ActionUtils.h"
 #include "framework/ui/util/NodeUtils.h"
@@ -125,6 +125,6 @@ bool ComboStreakAnim::init(int points, int lines, int combo) {
         part->setPosition(width / 2.0f, height - above - own / 2.0f);
         above += own;
     }
-    zorvan::runActionWithXml(this, "anim/combo_score", nlohmann::json{{"delay", "0"}, {"scale", "1"}});
+    zorvan::runActionTemplate(this, "anim/combo_score", nlohmann::json{{"delay", "0"}, {"scale", "1"}}, {});
     return true;
 }

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/Sprite.h"
 #include "framework/ui/scenes/ShallowTouches.h"
 #include "framework/ui/util/ActionUtils.h"
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,6 +30,7 @@ const engine::Vec2 kHolderPlace(270.0f, 2.0f);
 constexpr float kHintRaise = 10.0f;
 constexpr float kStripShortening = 95.0f;
 constexpr const char* kFingerFrames = "tutorial/finger_ani_%d.png";
+constexpr const char* kFirstFingerFrame = "tutorial/finger_ani_1.png";
 constexpr const char* kRotateHintKey = "showRotateHint";
 constexpr const char* kHolderHintKey = "showHolderTips";
 
@@ -79,15 +82,20 @@ engine::Vec2 Drawer::getShapeWorldPosition(int index) const {
     return convertToWorldSpace(getShapePosition(index));
 }
 
-std::vector<Shape*> Drawer::getAllShapes() const {
-    std::vector<Shape*> shapes;
+Drawer::Pieces Drawer::pieces() const {
+    Pieces found;
     for (Shape* shape : m_slots) {
         if (shape)
-            shapes.push_back(shape);
+            found.items[found.count++] = shape;
     }
     if (m_holder)
-        shapes.push_back(m_holder);
-    return shapes;
+        found.items[found.count++] = m_holder;
+    return found;
+}
+
+std::vector<Shape*> Drawer::getAllShapes() const {
+    const Pieces found = pieces();
+    return {found.begin(), found.end()};
 }
 
 Shape* Drawer::getShapeByPos(const engine::Vec2& worldPoint) const {
@@ -105,7 +113,7 @@ bool Drawer::fits(const Shape* shape) const {
 }
 
 bool Drawer::isAllDisabled() const {
-    for (const Shape* shape : getAllShapes()) {
+    for (const Shape* shape : pieces()) {
         if (fits(shape))
             return false;
     }
@@ -295,26 +303,33 @@ void Drawer::updateAllShapeStatus() {
     if (isEmpty() && m_autoDeal && !m_dealing)
         generateShapes(true);
     bool anyFit = false;
-    for (Shape* shape : getAllShapes()) anyFit = updateShapeStatus(shape) || anyFit;
+    for (Shape* shape : pieces()) anyFit = updateShapeStatus(shape) || anyFit;
     if (m_hintFinger) {
-        removeHintFinger();
+        m_hintFinger->stopAllActions();
+        m_hintFinger->setVisible(false);
+        std::swap(m_spareFinger, m_hintFinger);
+        removeHintFinger();  // a spare left from a nested update
         showHolderTips(false);
         unschedule(kRotateHintKey);
     }
-    if (anyFit)
-        return;
-    if (m_rotateMode && needShowRotateHint())
-        showRotateHint();
-    else if (needShowHolderHint())
-        showHolderHint();
-    else if (m_autoDeal && m_listener)
-        m_listener->onAllShapeDisabled();
+    if (!anyFit) {
+        if (m_rotateMode && findRotateHintSlot(true))
+            showRotateHint();
+        else if (needShowHolderHint())
+            showHolderHint();
+        else if (m_autoDeal && m_listener)
+            m_listener->onAllShapeDisabled();
+    }
+    if (m_spareFinger) {
+        m_spareFinger->removeFromParent();
+        m_spareFinger = nullptr;
+    }
 }
 
 void Drawer::toggleRotateMode() {
     m_rotateMode = !m_rotateMode;
     // Pieces that cannot be saved by a turn keep their mark.
-    for (Shape* shape : getAllShapes()) {
+    for (Shape* shape : pieces()) {
         if (checkShapeRotatePlace(shape))
             shape->setRotateMode(m_rotateMode);
     }
@@ -322,12 +337,14 @@ void Drawer::toggleRotateMode() {
 }
 
 void Drawer::checkRotateMode() {
-    for (Shape* shape : getAllShapes()) shape->setRotateMode(checkShapeRotatePlace(shape));
+    for (Shape* shape : pieces()) shape->setRotateMode(checkShapeRotatePlace(shape));
 }
 
 bool Drawer::checkShapeRotatePlace(const Shape* shape) const {
-    if (fits(shape))
-        return true;
+    return fits(shape) || fitsAfterATurn(shape);
+}
+
+bool Drawer::fitsAfterATurn(const Shape* shape) const {
     if (!shape->getData().isRotatable())
         return false;
     ShapeData turned = shape->getData();
@@ -340,9 +357,14 @@ bool Drawer::checkShapeRotatePlace(const Shape* shape) const {
 }
 
 bool Drawer::needShowRotateHint() {
+    return findRotateHintSlot(false);
+}
+
+bool Drawer::findRotateHintSlot(bool noneFitsAsTheyStand) {
     m_rotateHintSlot = -1;
-    for (Shape* shape : getAllShapes()) {
-        if (checkShapeRotatePlace(shape)) {
+    for (Shape* shape : pieces()) {
+        // After a status update found no piece fitting as it stands, only the turns are left to test.
+        if (noneFitsAsTheyStand ? fitsAfterATurn(shape) : checkShapeRotatePlace(shape)) {
             m_rotateHintSlot = getShapeIndex(shape);
             return true;
         }
@@ -355,7 +377,16 @@ bool Drawer::needShowHolderHint() const {
 }
 
 bool Drawer::makeHintFinger(int z) {
-    engine::Sprite* finger = makeBoardPicture("tutorial/finger_ani_1.png");
+    if (engine::Sprite* spare = std::exchange(m_spareFinger, nullptr)) {
+        // Back to what a new finger is: the first frame, opaque, hidden, at the tray's origin.
+        engine::showFrameOrFile(spare, kFirstFingerFrame);
+        spare->setOpacity(255);
+        spare->setPosition(engine::Vec2::ZERO);
+        spare->setLocalZOrder(z);
+        m_hintFinger = spare;
+        return true;
+    }
+    engine::Sprite* finger = makeBoardPicture(kFirstFingerFrame);
     if (!finger)
         return false;
     finger->setAnchorPoint(engine::Vec2(0.0f, 1.0f));  // the finger tip
@@ -436,10 +467,15 @@ engine::Vec2 Drawer::lastSlotPlace() const {
 }
 
 void Drawer::showHolderTips(bool show) {
+    // Only the tray shows the tips, so once it has hidden them there is nothing to look up until it shows
+    // them again; a stuck tray hides them on every status update.
+    if (!show && m_tipsHidden)
+        return;
     engine::Node* root = getParent();
     auto* frame = zorvan::findChildById(root, "holder_frame_bg");
     if (!frame)
         return;
+    m_tipsHidden = !show;
     auto* strip = zorvan::findChildById(root, "holder_drag");
     frame->setVisible(show);
     frame->stopAllActions();

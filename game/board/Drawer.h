@@ -137,6 +137,14 @@ public:
     bool updateShapeStatus(Shape* shape);
 
 private:
+    /// The pieces of getAllShapes() without a heap list: the status update walks them several times a move.
+    struct Pieces {
+        std::array<Shape*, kSlotCount + 1> items{};
+        std::size_t count = 0;
+        [[nodiscard]] Shape* const* begin() const { return items.data(); }
+        [[nodiscard]] Shape* const* end() const { return items.data() + count; }
+    };
+    [[nodiscard]] Pieces pieces() const;
     [[nodiscard]] const FillData& board() const { return m_board ? *m_board : m_emptyBoard; }
     [[nodiscard]] bool fits(const Shape* shape) const;
     /// The place of the last slot holding a piece; without one, the holder's place when it is free, else
@@ -144,6 +152,9 @@ private:
     [[nodiscard]] engine::Vec2 lastSlotPlace() const;
     bool makeHintFinger(int z);
     void removeHintFinger();
+    /// Whether the piece fits after one to three quarter turns.
+    [[nodiscard]] bool fitsAfterATurn(const Shape* shape) const;
+    [[nodiscard]] bool findRotateHintSlot(bool noneFitsAsTheyStand);
     void shrinkAway(Shape* shape);
 
     bool m_autoDeal = true;
@@ -154,7 +165,11 @@ private:
     Shape* m_holder = nullptr;                 // borrowed: a child of the tray
     std::array<Shape*, kSlotCount> m_slots{};  // borrowed: children of the tray
     engine::Sprite* m_hintFinger = nullptr;    // a child while a hint is up
-    FillData* m_board = nullptr;               // borrowed from the scene
+    // The finger a status update took down, kept (hidden) in case the same update puts a hint up again:
+    // a stuck tray re-evaluates on every change, and making a sprite each time is most of that work.
+    engine::Sprite* m_spareFinger = nullptr;
+    bool m_tipsHidden = false;    // the holder tips were hidden by the tray and nothing has shown them since
+    FillData* m_board = nullptr;  // borrowed from the scene
     DrawerStatusListener* m_listener = nullptr;
     FillData m_emptyBoard;
     bool m_dealing = false;  // a deal in progress: a tray whose pieces cannot be made must not deal forever

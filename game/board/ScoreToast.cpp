@@ -3,10 +3,12 @@
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/core/DocumentUtils.h"
-#include "framework/ui/documents/ActionDocuments.h"
+#include "framework/ui/documents/ActionTemplates.h"
 #include "framework/ui/text/LabelFactory.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "meta/LevelManager.h"
+
+#include <nlohmann/json.hpp>
 
 int ScoreToast::fontSizeFor(int scoreMultiple) {
     if (scoreMultiple <= 2)
@@ -32,6 +34,6 @@ bool ScoreToast::init(int score) {
     zorvan::enableCascadeOpacityRecursively(this);
     setLocalZOrder(1000);
     stopAllActions();
-    zorvan::runActionWithXml(this, "anim/block_score", zorvan::ActionCallbacks());
+    zorvan::runActionTemplate(this, "anim/block_score", nlohmann::json::object(), {});
     return true;
 }

@@ -5,10 +5,10 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
-#include "framework/core/DocumentUtils.h"
 #include "framework/platform/services/Sounds.h"
-#include "framework/ui/documents/ActionDocuments.h"
+#include "framework/ui/documents/ActionTemplates.h"
 #include "framework/ui/util/NodeUtils.h"
+#include "game/board/ActionParams.h"
 #include "game/board/BlockDecorManager.h"
 #include "game/board/BoardPictures.h"
 #include "game/board/RewardHelper.h"
@@ -181,14 +181,13 @@ float Shape::dropDuration() const {
 }
 
 void Shape::runDropDown(bool withDuration, bool playSound) {
-    json params = {{"pos", zorvan::to_string("%f, %f", m_homePosition.x, m_homePosition.y)},
-                   {"scale", zorvan::to_string("%f", getTrayScale())}};
+    json params = {{"pos", sixDecimals(m_homePosition, true)}, {"scale", sixDecimals(getTrayScale())}};
     if (withDuration)
-        params["duration"] = zorvan::to_string("%f", dropDuration());
+        params["duration"] = sixDecimals(dropDuration());
     zorvan::ActionCallbacks callbacks;
     if (playSound)
         callbacks["finish"] = [] { Sounds::playEffect(Sounds::kDropBlock); };
-    zorvan::runActionWithXml(this, kDropDown, params, callbacks);
+    zorvan::runActionTemplate(this, kDropDown, params, callbacks);
 }
 
 void Shape::scaleCellsBack() {
@@ -402,9 +401,8 @@ void Shape::runReviveAnim() {
     }
 
     const float rest = getTrayScale();
-    const json params = {{"scale1", zorvan::to_string("%.6f", rest * 1.8)},
-                         {"scale2", zorvan::to_string("%.6f", rest * 0.92)},
-                         {"scale3", zorvan::to_string("%.6f", static_cast<double>(rest))}};
-    zorvan::runActionWithXml(this, kGenerateCell, params,
-                             {{"particle", [this] { addReviveBurst(this); }}, {"finish", [this] { dropBack(true); }}});
+    const json params = {
+        {"scale1", sixDecimals(rest * 1.8)}, {"scale2", sixDecimals(rest * 0.92)}, {"scale3", sixDecimals(rest)}};
+    zorvan::runActionTemplate(this, kGenerateCell, params,
+                              {{"particle", [this] { addReviveBurst(this); }}, {"finish", [this] { dropBack(true); }}});
 }

@@ -15,28 +15,46 @@ constexpr const char* kLightParticle = "particle/block_light.plist";
 
 bool ShapeCellSprite::init(int decor) {
     m_decor = decor;
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::shared()->getSpriteFrameByName(getNormalRes());
-    if (!frame || !initWithSpriteFrame(frame))
+    resolveFrames();
+    if (!m_normalFrame || !initWithSpriteFrame(m_normalFrame.get()))
         return false;
     if (decor == BlockDecorManager::kCoinDecor)
         addGoldParticle();
     return true;
 }
 
+void ShapeCellSprite::resolveFrames() {
+    m_shownDecor = BlockDecorManager::shared()->validDecor(m_decor);
+    auto* frames = engine::SpriteFrameCache::shared();
+    m_normalFrame = frames->getSpriteFrameByName(getNormalRes());
+    m_disabledFrame = frames->getSpriteFrameByName(getDisableRes());
+    m_highlightFrame = frames->getSpriteFrameByName(getHighlightRes());
+}
+
 std::string ShapeCellSprite::getNormalRes() const {
-    return BlockDecorManager::shared()->getBlockRes(BlockState::Normal, m_decor);
+    return BlockDecorManager::shared()->getBlockRes(BlockState::Normal, m_shownDecor);
 }
 
 std::string ShapeCellSprite::getHighlightRes() const {
-    return BlockDecorManager::shared()->getBlockRes(BlockState::Highlight, m_decor);
+    return BlockDecorManager::shared()->getBlockRes(BlockState::Highlight, m_shownDecor);
 }
 
 std::string ShapeCellSprite::getDisableRes() const {
-    return BlockDecorManager::shared()->getBlockRes(BlockState::Disabled, m_decor);
+    return BlockDecorManager::shared()->getBlockRes(BlockState::Disabled, m_shownDecor);
+}
+
+void ShapeCellSprite::showFrame(engine::SpriteFrame* frame, BlockState state) {
+    if (frame)
+        setSpriteFrame(frame);
+    else  // logs the missing picture and keeps the current one
+        (void)setSpriteFrame(BlockDecorManager::shared()->getBlockRes(state, m_shownDecor));
 }
 
 void ShapeCellSprite::setEnabled(bool on) {
-    (void)setSpriteFrame(on ? getNormalRes() : getDisableRes());
+    if (on)
+        showFrame(m_normalFrame.get(), BlockState::Normal);
+    else
+        showFrame(m_disabledFrame.get(), BlockState::Disabled);
 }
 
 void ShapeCellSprite::setHighlight(bool on) {
@@ -44,7 +62,7 @@ void ShapeCellSprite::setHighlight(bool on) {
         return;
     m_highlighted = on;
     if (on) {
-        (void)setSpriteFrame(getHighlightRes());
+        showFrame(m_highlightFrame.get(), BlockState::Highlight);
         if (!m_lightParticle) {
             m_lightParticle = engine::ParticleSystem::create(kLightParticle);
             if (m_lightParticle) {
@@ -56,7 +74,7 @@ void ShapeCellSprite::setHighlight(bool on) {
         if (m_lightParticle)
             m_lightParticle->resetSystem();
     } else {
-        (void)setSpriteFrame(getNormalRes());
+        showFrame(m_normalFrame.get(), BlockState::Normal);
         if (m_lightParticle)
             m_lightParticle->stopSystem();
     }
@@ -64,7 +82,8 @@ void ShapeCellSprite::setHighlight(bool on) {
 
 void ShapeCellSprite::setDecor(int decor) {
     m_decor = decor;
-    (void)setSpriteFrame(getNormalRes());
+    resolveFrames();
+    showFrame(m_normalFrame.get(), BlockState::Normal);
     if (decor == BlockDecorManager::kCoinDecor)
         addGoldParticle();
     else

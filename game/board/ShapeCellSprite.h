@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "game/board/BlockDecorManager.h"
 #include "game/board/IVec2.h"
 
 #include <string>
@@ -39,12 +42,19 @@ public:
     [[nodiscard]] engine::ParticleSystem* getLightParticle() const { return m_lightParticle; }
 
 private:
+    /// Looks the decor's three pictures up once: a tray re-evaluated on every move switches them often.
+    void resolveFrames();
+    void showFrame(engine::SpriteFrame* frame, BlockState state);
     void addGoldParticle();
     void removeGoldParticle();
 
     IVec2 m_gridPosition;
     bool m_highlighted = false;
     int m_decor = 0;
+    int m_shownDecor = 0;  // the decor whose pictures show: a random colour for decor 0, drawn once
+    engine::RefPtr<engine::SpriteFrame> m_normalFrame;
+    engine::RefPtr<engine::SpriteFrame> m_disabledFrame;
+    engine::RefPtr<engine::SpriteFrame> m_highlightFrame;
     engine::ParticleSystem* m_lightParticle = nullptr;  // a child once made
     engine::Node* m_goldParticle = nullptr;             // a pooled child while the cell is a coin
 };

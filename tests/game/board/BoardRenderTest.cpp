@@ -128,7 +128,8 @@ TEST_F(BoardRenderTest, AClearedRowBurstsIntoItsParticles) {
     advance(0.2f);
     const engine::Framebuffer frame = shot("clear.png");
     int particles = 0;
-    for (engine::Node* child : scene()->getChildren()) particles += dynamic_cast<engine::ParticleSystem*>(child) ? 1 : 0;
+    for (engine::Node* child : scene()->getChildren())
+        particles += dynamic_cast<engine::ParticleSystem*>(child) ? 1 : 0;
     EXPECT_GE(particles, 9);
     const Metrics metrics;
     EXPECT_FALSE(isBackdrop(at(frame, metrics.getCellCenter(IVec2(2, 9)))));
