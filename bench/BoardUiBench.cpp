@@ -78,10 +78,12 @@ void runClear(benchmark::State& state, Start start) {
         for (CellSprite* cell : cells) start(cell, cell->getDecor());
         engine::Director::shared()->step(0.07f);  // past the swell: every cell bursts
         state.PauseTiming();
-        for (engine::Node* child : stage()->getChildren()) bursts += dynamic_cast<engine::ParticleSystem*>(child) ? 1 : 0;
+        for (engine::Node* child : stage()->getChildren())
+            bursts += dynamic_cast<engine::ParticleSystem*>(child) ? 1 : 0;
         state.ResumeTiming();
     }
-    state.counters["particles_per_clear"] = benchmark::Counter(static_cast<double>(bursts), benchmark::Counter::kAvgIterations);
+    state.counters["particles_per_clear"] =
+        benchmark::Counter(static_cast<double>(bursts), benchmark::Counter::kAvgIterations);
     removeParticles();
     for (CellSprite* cell : cells) {
         cell->removeFromParent();

@@ -300,7 +300,7 @@ bool Drawer::updateShapeStatus(Shape* shape) {
 }
 
 void Drawer::updateAllShapeStatus() {
-    if (isEmpty() && m_autoDeal && !m_dealing)
+    if (isEmpty() && m_autoDeal)
         generateShapes(true);
     bool anyFit = false;
     for (Shape* shape : pieces()) anyFit = updateShapeStatus(shape) || anyFit;

@@ -299,6 +299,30 @@ TEST_F(DrawerTest, ATrayWhosePiecesCannotBeMadeDoesNotDealForever) {
     EXPECT_EQ(status.disabled, 1);
 }
 
+TEST_F(DrawerTest, AStuckTrayKeepsOneHiddenFingerAcrossUpdatesAndDropsItOnceAPieceFits) {
+    board = board_test::fullBoard();
+    drawer->restoreShapes(std::vector<ShapeSaveData>{{0, 1, "11"}});
+    auto fingers = [this] {
+        int count = 0;
+        for (engine::Node* child : drawer->getChildren()) count += dynamic_cast<engine::Sprite*>(child) ? 1 : 0;
+        return count;
+    };
+    for (int update = 0; update < 3; ++update) {
+        drawer->updateAllShapeStatus();
+        advance(1.0f);
+    }
+    EXPECT_EQ(fingers(), 1);
+    EXPECT_FALSE(drawer->getHintFinger()->isVisible());  // each update starts the 5 s wait again
+    advance(4.1f);
+    EXPECT_TRUE(drawer->getHintFinger()->isVisible());
+    board = FillData();
+    drawer->updateAllShapeStatus();
+    EXPECT_EQ(fingers(), 0);
+    EXPECT_EQ(drawer->getHintFinger(), nullptr);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(strip->isVisible());
+}
+
 class DrawerRecorderTest : public DrawerTest {
 protected:
     void SetUp() override {
