@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -41,12 +43,16 @@ public:
     /// Spends the amount when the balance covers it: saves, tells every listener (type, 0) and counts the
     /// spending; false and nothing changed otherwise.
     [[nodiscard]] bool use(VirtualItemType type, int amount);
+    /// The large reward picture of coins or rotators; "" for the kinds that have none.
+    [[nodiscard]] static std::string getRewardRes(VirtualItemType type);
 
     /// Not owned. A listener added twice is told twice; removal takes the first occurrence.
     void addListener(CoinListener* listener);
     void removeListener(CoinListener* listener);
 
 private:
+    friend class engine::Singleton<CoinManager>;
+
     CoinManager();
     ~CoinManager();
     void setCount(VirtualItemType type, int count);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "services/BaseAdManager.h"
 
 #include <string>
@@ -12,7 +13,7 @@ public:
     static constexpr int kRevivePlacement = 9;
     static constexpr int kAddRotatePlacement = 15;
 
-    /// The one manager, created on first use and never destroyed.
+    /// The one manager, created on first use.
     static AdManager* shared();
 
     /// The placement's name; a number without a row gives an empty name.
@@ -23,6 +24,8 @@ public:
     int getFinishedLevelCount() override;
 
 private:
+    friend class engine::Singleton<AdManager>;
+
     AdManager();
 };
 

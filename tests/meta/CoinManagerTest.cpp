@@ -121,4 +121,10 @@ TEST_F(CoinManagerTest, SpendingNeedsTheWholeAmountAndCountsWhatWasSpent) {
     wallet->removeListener(&recorder);
 }
 
+TEST_F(CoinManagerTest, OnlyCoinsAndRotatorsHaveARewardPicture) {
+    EXPECT_EQ(CoinManager::getRewardRes(VirtualItemType::Coins), "reward/icon_coins_l.png");
+    EXPECT_EQ(CoinManager::getRewardRes(VirtualItemType::Rotate), "reward/icon_refrsh_l.png");
+    EXPECT_EQ(CoinManager::getRewardRes(VirtualItemType::SpinCoin), "");
+}
+
 }  // namespace

@@ -35,8 +35,9 @@ TEST_F(StringTablesTest, ShippedTablesCoverTheOfferedLanguagesAndTheCodesKeys) {
         "Jan",         "Feb",         "Mar",         "Apr",
         "Jun",         "Jul",         "Aug",         "Sep",
         "Oct",         "Nov",         "Dec",         "\xC2\xA9 <Year> The Tarnesk Team. All rights reserved.",
-        "TODAY BEST",  "WEEK BEST",   "MONTH BEST",  "ALL TIME BEST",
-        "NO MOVES",    "CONTINUE",    "FREE",        "MORE ROTATIONS",
+        "TODAY BEST",  "WEEK BEST",   "MONTH BEST",  "ALL TIME",
+        "INSPIRIT_1",  "INSPIRIT_2",  "INSPIRIT_3",  "INSPIRIT_4",
+        "INSPIRIT_5",  "ALL TIME BEST", "NO MOVES", "CONTINUE", "FREE", "MORE ROTATIONS",
         "ROTATE_HINT", "PAUSED",      "PLAY"};
     for (const char* key : keys) EXPECT_TRUE(english.contains(key)) << key;
 }
