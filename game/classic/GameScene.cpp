@@ -1,25 +1,25 @@
 #include "game/classic/GameScene.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/scene/Director.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "game/board/BoardPictures.h"
 
 namespace {
 
+struct CurrentGameScene {
+    GameScene* scene = nullptr;  // borrowed: cleared when it leaves the stage or goes
+};
+
 GameScene*& current() {
-    static GameScene* scene = [] {
-        engine::registerResetHook([] { current() = nullptr; });
-        return nullptr;
-    }();
-    return scene;
+    return engine::Singleton<CurrentGameScene>::get()->scene;
 }
 
 }  // namespace
 
 GameScene::~GameScene() {
-    if (current() == this)
-        current() = nullptr;
+    if (CurrentGameScene* known = engine::Singleton<CurrentGameScene>::peek(); known && known->scene == this)
+        known->scene = nullptr;
 }
 
 GameScene* GameScene::getCurrent() {

@@ -1,6 +1,6 @@
 #include "framework/ui/documents/ActionTemplates.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "framework/ui/documents/XmlDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -27,13 +27,12 @@ struct ActionTemplate {
     std::vector<Slot> slots;
 };
 
+struct ActionTemplates {
+    std::unordered_map<std::string, std::unique_ptr<ActionTemplate>> readings;
+};
+
 std::unordered_map<std::string, std::unique_ptr<ActionTemplate>>& templates() {
-    static auto* cache = [] {
-        auto* made = new std::unordered_map<std::string, std::unique_ptr<ActionTemplate>>();  // process-lived
-        engine::registerResetHook([made] { made->clear(); });
-        return made;
-    }();
-    return *cache;
+    return engine::Singleton<ActionTemplates>::get()->readings;
 }
 
 /// The file and the parameter names: documents read with other names mark other places.
