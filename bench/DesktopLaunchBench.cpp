@@ -43,8 +43,9 @@ void BM_HeadlessProgramToFirstFrame(benchmark::State& state) {
     std::string frames = "--frames";
     std::string zero = "0";
     std::string writableOption = "--writable-dir";
-    char* argv[] = {program.data(), headless.data(), frames.data(), zero.data(), writableOption.data(),
-                    const_cast<char*>(writable.c_str()), nullptr};
+    char* argv[] = {program.data(), headless.data(),       frames.data(),
+                    zero.data(),    writableOption.data(), const_cast<char*>(writable.c_str()),
+                    nullptr};
     for (auto _ : state) {
         pid_t pid = 0;
         posix_spawn_file_actions_t actions;

@@ -39,7 +39,8 @@ engine::Scene* openClassicScene(bool tutorial) {
             scene->addChild(cell);
         }
     }
-    const char* caption = tutorial ? "Stand-in: the tutorial is not built yet" : "Stand-in: the classic game is not built yet";
+    const char* caption =
+        tutorial ? "Stand-in: the tutorial is not built yet" : "Stand-in: the classic game is not built yet";
     if (auto* label = engine::Label::createWithTTF(caption, defaultBoldFontName(), 32.0f)) {
         label->setPosition(engine::Vec2(centre.x, centre.y - board * 0.5f - 120.0f));
         scene->addChild(label);

@@ -86,8 +86,9 @@ std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* a
                 error = arg + " needs a path";
                 return std::nullopt;
             }
-            (arg == "--screenshot" ? options.screenshot : arg == "--touches" ? options.touches : options.writableDir) =
-                value;
+            (arg == "--screenshot" ? options.screenshot
+             : arg == "--touches"  ? options.touches
+                                   : options.writableDir) = value;
         } else if (arg == "--frame") {
             if (!takeValue())
                 return std::nullopt;

@@ -74,17 +74,17 @@ std::optional<TouchScript> readScript(const std::string& path, std::string& erro
 struct Session {
     DesktopOptions options;
     ScriptPlayer player;
-    DesktopWindow* window = nullptr;              // borrowed; null when headless
+    DesktopWindow* window = nullptr;               // borrowed; null when headless
     engine::SoftwareRenderer* renderer = nullptr;  // borrowed from the director
-    engine::Application* application = nullptr;   // borrowed
+    engine::Application* application = nullptr;    // borrowed
     bool stepped = false;
 };
 
 int runFrames(Session& session) {
     engine::Director* director = engine::Director::shared();
     // Headless and scripted runs stop on their own; a window without a script runs until it is closed.
-    const bool stopsByItself = session.window == nullptr || !session.options.touches.empty() ||
-                               session.options.framesGiven;
+    const bool stopsByItself =
+        session.window == nullptr || !session.options.touches.empty() || session.options.framesGiven;
     std::uint64_t frame = 0;
     std::optional<std::uint64_t> scriptDoneFrame;  // the frame after which the script's last event came
     auto last = std::chrono::steady_clock::now();
@@ -157,8 +157,8 @@ int runDesktopProgram(int argc, const char* const* argv) {
         if (!hasDisplay()) {
             std::fprintf(stderr, "%s: no display: running headless\n", kProgram);
         } else {
-            window = DesktopWindow::open("tarnesk",
-                                         engine::Size(DesktopWindow::kDefaultWidth, DesktopWindow::kDefaultHeight), error);
+            window = DesktopWindow::open(
+                "tarnesk", engine::Size(DesktopWindow::kDefaultWidth, DesktopWindow::kDefaultHeight), error);
             if (!window)
                 std::fprintf(stderr, "%s: cannot open a window (%s): running headless\n", kProgram, error.c_str());
         }

@@ -42,9 +42,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, con
         return nullptr;
     }
     std::unique_ptr<DesktopWindow> window(new DesktopWindow());
-    window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        static_cast<int>(size.width), static_cast<int>(size.height),
-                                        SDL_WINDOW_RESIZABLE);
+    window->m_window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+                         static_cast<int>(size.height), SDL_WINDOW_RESIZABLE);
     if (window->m_window)
         window->m_renderer = SDL_CreateRenderer(window->m_window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (window->m_window && !window->m_renderer)  // no accelerated renderer: SDL's own
@@ -170,14 +170,13 @@ void DesktopWindow::present(const engine::Framebuffer& frame) {
             int width = 0;
             int height = 0;
             SDL_GetRendererOutputSize(m_renderer, &width, &height);
-            const Letterbox letterbox(engine::Size(static_cast<float>(width), static_cast<float>(height)),
-                                      engine::Size(static_cast<float>(frame.getWidth()),
-                                                   static_cast<float>(frame.getHeight())));
+            const Letterbox letterbox(
+                engine::Size(static_cast<float>(width), static_cast<float>(height)),
+                engine::Size(static_cast<float>(frame.getWidth()), static_cast<float>(frame.getHeight())));
             const engine::Rect& rect = letterbox.getFrameRect();
-            const SDL_Rect target{static_cast<int>(std::lround(rect.origin.x)),
-                                  static_cast<int>(std::lround(rect.origin.y)),
-                                  static_cast<int>(std::lround(rect.size.width)),
-                                  static_cast<int>(std::lround(rect.size.height))};
+            const SDL_Rect target{
+                static_cast<int>(std::lround(rect.origin.x)), static_cast<int>(std::lround(rect.origin.y)),
+                static_cast<int>(std::lround(rect.size.width)), static_cast<int>(std::lround(rect.size.height))};
             SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
         }
     }

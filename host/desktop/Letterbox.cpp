@@ -19,7 +19,8 @@ engine::Vec2 Letterbox::windowToFrame(const engine::Vec2& point) const {
 
 engine::Vec2 Letterbox::frameToDesign(const engine::FrameViewport& viewport, const engine::Vec2& point) {
     const float fromBottom = static_cast<float>(viewport.height) - point.y;
-    return engine::Vec2((point.x - viewport.origin.x) / viewport.scale, (fromBottom - viewport.origin.y) / viewport.scale);
+    return engine::Vec2((point.x - viewport.origin.x) / viewport.scale,
+                        (fromBottom - viewport.origin.y) / viewport.scale);
 }
 
 }  // namespace host

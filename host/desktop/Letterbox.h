@@ -19,8 +19,7 @@ public:
     /// A window point as a framebuffer point; points in the bars lie outside the framebuffer.
     [[nodiscard]] engine::Vec2 windowToFrame(const engine::Vec2& point) const;
     /// A framebuffer point as a design point, through the director's viewport.
-    [[nodiscard]] static engine::Vec2 frameToDesign(const engine::FrameViewport& viewport,
-                                                    const engine::Vec2& point);
+    [[nodiscard]] static engine::Vec2 frameToDesign(const engine::FrameViewport& viewport, const engine::Vec2& point);
 
 private:
     engine::Rect m_rect;

@@ -45,7 +45,7 @@ std::string parseLine(const std::string& line, TouchScript::Event& event) {
     event.time = *time;
 
     if (verb == "down" || verb == "move" || verb == "up") {
-        event.kind = verb == "down" ? TouchScript::Kind::Down
+        event.kind = verb == "down"   ? TouchScript::Kind::Down
                      : verb == "move" ? TouchScript::Kind::Move
                                       : TouchScript::Kind::Up;
         std::string xToken;

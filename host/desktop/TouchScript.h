@@ -23,10 +23,10 @@ public:
     struct Event {
         double time = 0.0;  // seconds from the first frame
         Kind kind = Kind::Down;
-        engine::Vec2 point;                          // Down, Move, Up
+        engine::Vec2 point;                           // Down, Move, Up
         engine::KeyCode key = engine::KeyCode::None;  // Key
-        std::string file;                            // Shot
-        int line = 0;                                // 1-based, for messages
+        std::string file;                             // Shot
+        int line = 0;                                 // 1-based, for messages
     };
 
     struct Error {

@@ -54,10 +54,9 @@ TEST_F(ClassicLauncherTest, TheDesignSizeComesFromTheFrameOfTheViewItFindsOrMake
         engine::Size design;
     };
     const Case cases[] = {
-        {false, {750, 1334}, {750, 1334}},     // no view yet: "tarnesk" at the default frame
-        {true, {750, 1334}, {750, 1334}},      // 750/1334 exactly takes the wide branch
-        {true, {1080, 2400}, {750, 1666.6666f}},
-        {true, {1080, 1920}, {750.375f, 1334}},
+        {false, {750, 1334}, {750, 1334}},  // no view yet: "tarnesk" at the default frame
+        {true, {750, 1334}, {750, 1334}},   // 750/1334 exactly takes the wide branch
+        {true, {1080, 2400}, {750, 1666.6666f}}, {true, {1080, 1920}, {750.375f, 1334}},
         {true, {1536, 2048}, {1000.5f, 1334}},
     };
     for (const Case& c : cases) {

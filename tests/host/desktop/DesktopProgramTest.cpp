@@ -90,9 +90,9 @@ protected:
         const fs::path dir = writableDir() / name;
         fs::create_directories(dir);
         testing_support::writeTextFile(dir / "script.txt", script);
-        std::vector<std::string> args = {kProgram,       "--headless", "--writable-dir", (dir / "data").string(),
-                                         "--touches",    "script.txt", "--screenshot",   "last.png",
-                                         "--frames",     "3"};
+        std::vector<std::string> args = {kProgram,    "--headless", "--writable-dir", (dir / "data").string(),
+                                         "--touches", "script.txt", "--screenshot",   "last.png",
+                                         "--frames",  "3"};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args, {}, dir);
     }
@@ -169,7 +169,8 @@ TEST_F(DesktopProgramTest, TheWritableDirOptionPutsTheGameFilesThereAndNowhereEl
     EXPECT_FALSE(fs::exists(elsewhere));
 
     // Without the option, the environment's directory.
-    const Result fallback = run({kProgram, "--headless", "--frames", "1"}, {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
+    const Result fallback =
+        run({kProgram, "--headless", "--frames", "1"}, {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
     ASSERT_EQ(fallback.code, 0) << fallback.errors;
     EXPECT_TRUE(fs::exists(elsewhere / "prefs.db"));
 }
@@ -181,10 +182,10 @@ TEST_F(DesktopProgramTest, WithoutADisplayTheProgramRunsHeadless) {
     const fs::path dir = writableDir() / "nodisplay";
     fs::create_directories(dir);
     testing_support::writeTextFile(dir / "script.txt", kScript);
-    const Result result = run({kProgram, "--writable-dir", (dir / "data").string(), "--touches", "script.txt",
-                               "--screenshot", "last.png", "--frames", "3"},
-                              {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}},
-                              dir);
+    const Result result =
+        run({kProgram, "--writable-dir", (dir / "data").string(), "--touches", "script.txt", "--screenshot", "last.png",
+             "--frames", "3"},
+            {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}}, dir);
     ASSERT_EQ(result.code, 0) << result.errors;
     EXPECT_NE(result.errors.find("no display: running headless"), std::string::npos) << result.errors;
     EXPECT_EQ(bytesOf("nodisplay", "last.png"), bytesOf("asked", "last.png"));
@@ -199,15 +200,15 @@ TEST_F(DesktopProgramTest, TheWindowedProgramUnderXvfbDrawsWhatTheHeadlessRunDra
     const fs::path dir = writableDir() / "window";
     fs::create_directories(dir);
     testing_support::writeTextFile(dir / "script.txt", kScript);
-    const Result result = run({"xvfb-run", "--auto-servernum", "--server-args=-screen 0 1024x768x24", kProgram,
-                               "--writable-dir", (dir / "data").string(), "--touches", "script.txt", "--screenshot",
-                               "last.png", "--frames", "3"},
-                              {{"SDL_AUDIODRIVER", "dummy"},
-                               {"SDL_VIDEODRIVER", std::nullopt},
-                               // The X and D-Bus client libraries keep allocations past SDL's shutdown, in
-                               // modules already unloaded when the leak check runs; the headless runs keep it.
-                               {"ASAN_OPTIONS", "detect_leaks=0"}},
-                              dir);
+    const Result result =
+        run({"xvfb-run", "--auto-servernum", "--server-args=-screen 0 1024x768x24", kProgram, "--writable-dir",
+             (dir / "data").string(), "--touches", "script.txt", "--screenshot", "last.png", "--frames", "3"},
+            {{"SDL_AUDIODRIVER", "dummy"},
+             {"SDL_VIDEODRIVER", std::nullopt},
+             // The X and D-Bus client libraries keep allocations past SDL's shutdown, in
+             // modules already unloaded when the leak check runs; the headless runs keep it.
+             {"ASAN_OPTIONS", "detect_leaks=0"}},
+            dir);
     ASSERT_EQ(result.code, 0) << result.errors;
     EXPECT_EQ(result.errors.find("running headless"), std::string::npos) << result.errors;
     EXPECT_EQ(result.errors.find("no audio device"), std::string::npos) << result.errors;

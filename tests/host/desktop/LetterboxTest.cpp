@@ -30,10 +30,10 @@ TEST_F(LetterboxTest, TheFrameFitsWholeAndCentredWithBarsOnTheSpareSides) {
         float x, y, width, height, scale;
     };
     const Case cases[] = {
-        {{375, 667}, {750, 1334}, 0.0f, 0.0f, 375.0f, 667.0f, 0.5f},       // the default window: no bars
-        {{875, 667}, {750, 1334}, 250.0f, 0.0f, 375.0f, 667.0f, 0.5f},     // wider: bars left and right
-        {{375, 1000}, {750, 1334}, 0.0f, 166.5f, 375.0f, 667.0f, 0.5f},    // taller: bars above and below
-        {{1500, 2668}, {750, 1334}, 0.0f, 0.0f, 1500.0f, 2668.0f, 2.0f},   // larger than the frame
+        {{375, 667}, {750, 1334}, 0.0f, 0.0f, 375.0f, 667.0f, 0.5f},      // the default window: no bars
+        {{875, 667}, {750, 1334}, 250.0f, 0.0f, 375.0f, 667.0f, 0.5f},    // wider: bars left and right
+        {{375, 1000}, {750, 1334}, 0.0f, 166.5f, 375.0f, 667.0f, 0.5f},   // taller: bars above and below
+        {{1500, 2668}, {750, 1334}, 0.0f, 0.0f, 1500.0f, 2668.0f, 2.0f},  // larger than the frame
         {{400, 400}, {1080, 2400}, 110.0f, 0.0f, 180.0f, 400.0f, 1.0f / 6.0f},
     };
     for (const Case& c : cases) {
@@ -64,11 +64,11 @@ TEST_F(LetterboxTest, WindowPointsBecomeDesignPointsWithYUp) {
     };
     const Case cases[] = {
         // Default frame: design 750 x 1334 at scale 1, the window at half size.
-        {{375, 667}, {750, 1334}, {0, 0}, {0, 1334}},          // top left
-        {{375, 667}, {750, 1334}, {375, 667}, {750, 0}},       // bottom right
+        {{375, 667}, {750, 1334}, {0, 0}, {0, 1334}},     // top left
+        {{375, 667}, {750, 1334}, {375, 667}, {750, 0}},  // bottom right
         {{375, 667}, {750, 1334}, {187.5f, 333.5f}, {375, 667}},
-        {{875, 667}, {750, 1334}, {250, 667}, {0, 0}},         // the bottom left corner past the bar
-        {{875, 667}, {750, 1334}, {100, 300}, {-300, 734}},    // in the left bar: outside the design
+        {{875, 667}, {750, 1334}, {250, 667}, {0, 0}},       // the bottom left corner past the bar
+        {{875, 667}, {750, 1334}, {100, 300}, {-300, 734}},  // in the left bar: outside the design
         // A tall phone frame: design 750 x 1666.67, 1.44 pixels a point.
         {{540, 1200}, {1080, 2400}, {270, 600}, {375, 833.3333f}},
         {{540, 1200}, {1080, 2400}, {0, 1200}, {0, 0}},
@@ -76,8 +76,8 @@ TEST_F(LetterboxTest, WindowPointsBecomeDesignPointsWithYUp) {
         {{768, 1024}, {1536, 2048}, {768, 0}, {1000.5f, 1334}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << " at " << c.windowPoint.x
-                                        << "," << c.windowPoint.y);
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << " at " << c.windowPoint.x << ","
+                                        << c.windowPoint.y);
         const engine::FrameViewport viewport = viewportFor(c.frame);
         const Letterbox box(c.window, c.frame);
         const Vec2 design = Letterbox::frameToDesign(viewport, box.windowToFrame(c.windowPoint));

@@ -33,8 +33,7 @@ protected:
 
     int countLogs(const std::string& text) {
         int count = 0;
-        for (const auto& line : logs().lines())
-            count += line.find(text) != std::string::npos ? 1 : 0;
+        for (const auto& line : logs().lines()) count += line.find(text) != std::string::npos ? 1 : 0;
         return count;
     }
 
