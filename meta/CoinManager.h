@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -38,12 +40,16 @@ public:
     [[nodiscard]] int getCount(VirtualItemType type) const;
     /// Credits the amount, saves, and tells every listener (type, delay).
     void add(VirtualItemType type, int amount, float delay);
+    /// The large reward picture of coins or rotators; "" for the kinds that have none.
+    [[nodiscard]] static std::string getRewardRes(VirtualItemType type);
 
     /// Not owned. A listener added twice is told twice; removal takes the first occurrence.
     void addListener(CoinListener* listener);
     void removeListener(CoinListener* listener);
 
 private:
+    friend class engine::Singleton<CoinManager>;
+
     CoinManager();
     ~CoinManager();
     void setCount(VirtualItemType type, int count);

@@ -2,7 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/net/NetworkUtils.h"
@@ -46,19 +46,13 @@ void readAccount(const json& doc, AccountInfo& account) {
 
 }  // namespace
 
+// Tests start over with a fresh writable directory: the store made after a reset reads that file.
 AccountStore* AccountStore::shared() {
-    static AccountStore* store = nullptr;
-    static bool loaded = false;
-    if (!store) {
-        store = new AccountStore();
-        // Tests start over with a fresh writable directory: the file is read again at the next use.
-        engine::registerResetHook([] { loaded = false; });
-    }
-    if (!loaded) {
-        loaded = true;
-        store->loadData();
-    }
-    return store;
+    return engine::Singleton<AccountStore>::get();
+}
+
+AccountStore::AccountStore() {
+    loadData();
 }
 
 void AccountStore::loadData() {
@@ -91,6 +85,14 @@ void AccountStore::onFacebookRsp(const std::string& uid, const std::string& acce
     }
     bind("user/bindFacebook", json{{"uid", uid}, {"name", name}, {"avatar", avatar}, {"accessToken", accessToken}},
          kFacebookAccount);
+}
+
+void AccountStore::signInFaceBook() {
+    fenwa::signIn(fenwa::kSocialFacebook);
+}
+
+void AccountStore::signInGoogle() {
+    fenwa::signIn(fenwa::kSocialGoogle);
 }
 
 void AccountStore::onGoogleRsp(const std::string&, const std::string& idToken, const std::string&, const std::string&) {

@@ -313,23 +313,13 @@ const SkeletonData::Animation* SkeletonData::findAnimation(const std::string& na
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                          float scale) {
     auto* node = new SkeletonAnimation();
-    if (!node->initWithJsonFile(skeletonFile, atlasFile, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->initWithJsonFile(skeletonFile, atlasFile, scale));
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& skeletonFile,
                                                            const std::string& atlasFile, float scale) {
     auto* node = new SkeletonAnimation();
-    if (!node->initWithBinaryFile(skeletonFile, atlasFile, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->initWithBinaryFile(skeletonFile, atlasFile, scale));
 }
 
 bool SkeletonAnimation::initWithBinaryFile(const std::string& skeletonFile, const std::string& /*atlasFile*/,
