@@ -25,6 +25,9 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         m_backend = SdlMixerAudioBackend::open({Sounds::kClassicTrack, Sounds::kFallingBlockTrack});
         ASSERT_NE(m_backend, nullptr);
+        // SDL_mixer marks a paused channel with SDL's tick count, so a pause within SDL's first
+        // millisecond would not hold; the program is long past it when anything pauses.
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
     }
     void TearDown() override {
         m_backend.reset();
