@@ -1,9 +1,6 @@
 #include "host/desktop/DesktopWindow.h"
 
-#include "engine/events/EventDispatcher.h"
-#include "engine/platform/Application.h"
 #include "engine/render/Framebuffer.h"
-#include "engine/scene/Director.h"
 #include "host/desktop/Letterbox.h"
 
 #include <SDL.h>
@@ -11,26 +8,6 @@
 #include <cmath>
 
 namespace host {
-namespace {
-
-constexpr int kTouchId = 0;
-
-engine::EventDispatcher* dispatcher() {
-    return engine::Director::shared()->getEventDispatcher();
-}
-
-engine::KeyCode keyFor(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-            return engine::KeyCode::Back;
-        case SDLK_BACKSPACE:
-            return engine::KeyCode::Backspace;
-        default:
-            return engine::KeyCode::None;
-    }
-}
-
-}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, const engine::Size& size,
                                                    std::string& error) {
@@ -66,88 +43,13 @@ DesktopWindow::~DesktopWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-engine::Vec2 DesktopWindow::designPoint(int windowX, int windowY) const {
-    const engine::FrameViewport viewport = engine::Director::shared()->getFrameViewport();
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(m_window, &width, &height);
-    const Letterbox letterbox(engine::Size(static_cast<float>(width), static_cast<float>(height)),
-                              engine::Size(static_cast<float>(viewport.width), static_cast<float>(viewport.height)));
-    const engine::Vec2 framePoint =
-        letterbox.windowToFrame(engine::Vec2(static_cast<float>(windowX), static_cast<float>(windowY)));
-    return Letterbox::frameToDesign(viewport, framePoint);
-}
-
-void DesktopWindow::cancelPress() {
-    if (!m_pressed)
-        return;
-    m_pressed = false;
-    dispatcher()->injectTouchCancelled(kTouchId, m_lastPoint);
-}
-
 void DesktopWindow::pumpEvents(engine::Application* application) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event, application);
-}
-
-void DesktopWindow::handle(const SDL_Event& event, engine::Application* application) {
-    switch (event.type) {
-        case SDL_QUIT:
-            cancelPress();
-            engine::Director::shared()->end();
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !m_pressed) {
-                m_pressed = true;
-                m_lastPoint = designPoint(event.button.x, event.button.y);
-                dispatcher()->injectTouchBegan(kTouchId, m_lastPoint);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (m_pressed) {
-                m_lastPoint = designPoint(event.motion.x, event.motion.y);
-                dispatcher()->injectTouchMoved(kTouchId, m_lastPoint);
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && m_pressed) {
-                m_pressed = false;
-                m_lastPoint = designPoint(event.button.x, event.button.y);
-                dispatcher()->injectTouchEnded(kTouchId, m_lastPoint);
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const engine::KeyCode key = keyFor(event.key.keysym.sym);
-            if (key == engine::KeyCode::None || event.key.repeat)
-                break;
-            if (event.type == SDL_KEYDOWN)
-                dispatcher()->injectKeyPressed(key);
-            else
-                dispatcher()->injectKeyReleased(key);
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_LEAVE:
-                    cancelPress();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    // A phone cancels the touches of an app that leaves the screen.
-                    cancelPress();
-                    if (application)
-                        application->enterBackground();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (application)
-                        application->enterForeground();
-                    break;
-                default:
-                    break;
-            }
-            break;
-        default:
-            break;
+    while (SDL_PollEvent(&event)) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_window, &width, &height);
+        m_input.handle(event, engine::Size(static_cast<float>(width), static_cast<float>(height)), application);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "host/desktop/WindowInput.h"
 
 #include <memory>
 #include <string>
@@ -8,7 +9,6 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-union SDL_Event;
 
 namespace engine {
 class Application;
@@ -17,10 +17,8 @@ class Framebuffer;
 
 namespace host {
 
-/// The SDL2 window: shows each frame scaled to fit and letter-boxed, and turns what happens in it into
-/// the game's input. The left mouse button is touch 0 (a press that leaves the window is cancelled),
-/// Escape is key 6 and Backspace key 7, losing and regaining focus send the application to the
-/// background and back, and closing the window ends the director. Main thread.
+/// The SDL2 window: shows each frame scaled to fit and letter-boxed, and hands what happens in it to
+/// WindowInput, which makes it the game's input. Main thread.
 class DesktopWindow {
 public:
     static constexpr int kDefaultWidth = 375;
@@ -42,18 +40,13 @@ public:
 
 private:
     DesktopWindow() = default;
-    void handle(const SDL_Event& event, engine::Application* application);
-    /// The window point as a design point, through the letter-box and the director's viewport.
-    [[nodiscard]] engine::Vec2 designPoint(int windowX, int windowY) const;
-    void cancelPress();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     int m_textureWidth = 0;
     int m_textureHeight = 0;
-    bool m_pressed = false;  // touch 0 is down
-    engine::Vec2 m_lastPoint;
+    WindowInput m_input;
 };
 
 }  // namespace host

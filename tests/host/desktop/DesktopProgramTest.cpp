@@ -133,6 +133,18 @@ TEST_F(DesktopProgramTest, TheFrameOptionShapesTheFramebuffer) {
     EXPECT_EQ(picture.getHeight(), 2400);
 }
 
+TEST_F(DesktopProgramTest, TheTutorialOptionOpensTheTutorialInsteadOfTheGame) {
+    for (const char* name : {"game", "tutorial"}) {
+        std::vector<std::string> extra = {"--frames", "0"};
+        if (std::string(name) == "tutorial")
+            extra.push_back("--tutorial");
+        const Result result = runHeadless(name, "", extra);
+        ASSERT_EQ(result.code, 0) << result.errors;
+    }
+    ASSERT_FALSE(bytesOf("tutorial", "last.png").empty());
+    EXPECT_NE(bytesOf("tutorial", "last.png"), bytesOf("game", "last.png"));
+}
+
 TEST_F(DesktopProgramTest, ABrokenScriptOrOptionStopsBeforeTheFirstFrameWithExitTwo) {
     struct Case {
         const char* name;
