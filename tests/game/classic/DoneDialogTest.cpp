@@ -243,8 +243,9 @@ TEST_F(DoneDialogTest, AtMostOnePromptFollowsTheEntranceInItsOrder) {
                                                                    : Prompt::None;
         EXPECT_EQ(shown, c.expected);
         EXPECT_EQ(scene()->getChildrenCount(), c.expected == Prompt::None ? 1u : 2u) << "one prompt at most";
-        if (c.score == 500)
+        if (c.score == 500) {
             EXPECT_EQ(Settings::getInt(Settings::kLoginGuideShownCount, 0), c.guidesShown);
+        }
     }
 }
 
