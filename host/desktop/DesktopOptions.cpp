@@ -28,6 +28,19 @@ std::optional<engine::Size> parseFrame(const std::string& text) {
     return engine::Size(static_cast<float>(*width), static_cast<float>(*height));
 }
 
+/// The member an option naming a file or directory fills, or nullptr for another option.
+std::string* pathOption(DesktopOptions& options, const std::string& arg) {
+    if (arg == "--screenshot")
+        return &options.screenshot;
+    if (arg == "--touches")
+        return &options.touches;
+    if (arg == "--writable-dir")
+        return &options.writableDir;
+    if (arg == "--settings")
+        return &options.settings;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* argv, std::string& error) {
@@ -79,16 +92,14 @@ std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* a
             }
             options.frames = *frames;
             options.framesGiven = true;
-        } else if (arg == "--screenshot" || arg == "--touches" || arg == "--writable-dir") {
+        } else if (std::string* path = pathOption(options, arg)) {
             if (!takeValue())
                 return std::nullopt;
             if (value.empty()) {
                 error = arg + " needs a path";
                 return std::nullopt;
             }
-            (arg == "--screenshot" ? options.screenshot
-             : arg == "--touches"  ? options.touches
-                                   : options.writableDir) = value;
+            *path = value;
         } else if (arg == "--frame") {
             if (!takeValue())
                 return std::nullopt;
@@ -109,8 +120,6 @@ std::optional<DesktopOptions> parseDesktopOptions(int argc, const char* const* a
             }
             options.seed = *seed;
         } else {
-            // NOTE: "--settings FILE" (the app settings read over the shipped ones) joins this list once
-            // the app settings take a named override file.
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
@@ -133,6 +142,7 @@ std::string desktopUsage() {
            "  --seed N             seed the random engine (default 5489 on the stepped clock)\n"
            "  --writable-dir PATH  where the game keeps its files (default $TARNESK_WRITABLE_DIR,\n"
            "                       $XDG_DATA_HOME/tarnesk/, ~/.local/share/tarnesk/)\n"
+           "  --settings FILE      read the app's settings (service addresses, pages) over the shipped ones\n"
            "  --help               this text\n";
 }
 

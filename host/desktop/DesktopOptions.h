@@ -24,6 +24,7 @@ struct DesktopOptions {
     engine::Size frame{750.0f, 1334.0f};  // --frame WxH: the framebuffer in pixels
     std::optional<std::uint32_t> seed;    // --seed N: the random engine's seed
     std::string writableDir;              // --writable-dir PATH (applied by the file utilities)
+    std::string settings;                 // --settings FILE: read over the app's shipped settings
     bool help = false;                    // --help
 };
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "framework/platform/services/Sounds.h"
+#include "host/SettingsFile.h"
 #include "host/desktop/ClassicLauncher.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/DesktopWindow.h"
@@ -128,8 +129,6 @@ int runFrames(Session& session) {
 void useDesktopGameFiles() {
     engine::FileUtils* files = engine::FileUtils::shared();
     files->setSearchPaths({files->getAssetRoot(), TARNESK_STANDIN_DIR});
-    // NOTE: "--settings FILE" would hand its file to the app settings here, once they take a named
-    // override file; until then only the shipped settings and the writable directory's copy apply.
 }
 
 int runDesktopProgram(int argc, const char* const* argv) {
@@ -148,6 +147,13 @@ int runDesktopProgram(int argc, const char* const* argv) {
             std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
             return 2;
         }
+    }
+    // Before anything reads a setting, and before the writable directory is made: a file that cannot be
+    // read stops the program like a bad option.
+    if (!parsed->settings.empty() && !useSettingsFile(parsed->settings)) {
+        std::fprintf(stderr, "%s: %s: cannot read the settings file (a JSON object)\n", kProgram,
+                     parsed->settings.c_str());
+        return 2;
     }
     Session session{*parsed, ScriptPlayer(script.value_or(TouchScript())), nullptr, nullptr, nullptr, false};
     const DesktopOptions& options = session.options;

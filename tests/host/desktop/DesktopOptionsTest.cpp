@@ -52,6 +52,7 @@ TEST_F(DesktopOptionsTest, EveryOptionTakesItsValueSeparateOrAfterAnEqualsSign) 
         add("--frame", "1080x2400");
         add("--seed", "4294967295");
         add("--writable-dir", "/tmp/where");
+        add("--settings", "staging.json");
         std::vector<const char*> args;
         for (const auto& word : words) args.push_back(word.c_str());
 
@@ -67,6 +68,7 @@ TEST_F(DesktopOptionsTest, EveryOptionTakesItsValueSeparateOrAfterAnEqualsSign) 
         EXPECT_EQ(options->frame, engine::Size(1080.0f, 2400.0f));
         EXPECT_EQ(options->seed, 4294967295u);
         EXPECT_EQ(options->writableDir, "/tmp/where");
+        EXPECT_EQ(options->settings, "staging.json");
     }
 }
 
@@ -90,6 +92,7 @@ TEST_F(DesktopOptionsTest, BadOptionsAreRefusedWithTheReason) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--screenshot="}, "--screenshot needs a path"},
         {{"--touches"}, "--touches needs a value"},
+        {{"--settings"}, "--settings needs a value"},
         {{"headless"}, "unknown option \"headless\""},
     };
     for (const Case& c : cases) {
@@ -103,7 +106,7 @@ TEST_F(DesktopOptionsTest, BadOptionsAreRefusedWithTheReason) {
 TEST_F(DesktopOptionsTest, TheUsageNamesEveryOption) {
     const std::string usage = host::desktopUsage();
     for (const char* option : {"--headless", "--touches", "--frames", "--screenshot", "--tutorial", "--frame ",
-                               "--seed", "--writable-dir", "--help"})
+                               "--seed", "--writable-dir", "--settings", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -159,6 +159,7 @@ TEST_F(DesktopProgramTest, ABrokenScriptOrOptionStopsBeforeTheFirstFrameWithExit
         {"option", "", {"--fulscreen"}, "unknown option \"--fulscreen\"\nusage: tarnesk_desktop"},
         {"value", "", {"--frames", "many"}, "--frames needs a whole number"},
         {"unreadable", "", {"--touches", "no-such-script.txt"}, "no-such-script.txt: cannot read the touch script"},
+        {"settings", "", {"--settings", "no-such-settings.json"}, "no-such-settings.json: cannot read the settings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

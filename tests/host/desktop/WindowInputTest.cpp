@@ -1,10 +1,10 @@
 #include "host/desktop/WindowInput.h"
 
+#include "engine/base/MainLoop.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
-#include "engine/base/MainLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/render/LayerColor.h"
 #include "tests/support/EngineTest.h"
@@ -96,7 +96,7 @@ protected:
 };
 
 TEST_F(WindowInputTest, TheLeftButtonIsTouchZeroInDesignPointsWithYUp) {
-    mouse(SDL_MOUSEMOTION, 10, 10);                   // no press yet: nothing
+    mouse(SDL_MOUSEMOTION, 10, 10);                          // no press yet: nothing
     mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT);  // not the left button: nothing
     mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
     mouse(SDL_MOUSEBUTTONDOWN, 120, 120);  // already down: no second touch
@@ -119,8 +119,8 @@ TEST_F(WindowInputTest, APressThatLeavesTheWindowOrLosesFocusIsCancelled) {
     mouse(SDL_MOUSEBUTTONDOWN, 50, 50);
     window(SDL_WINDOWEVENT_FOCUS_LOST);
     window(SDL_WINDOWEVENT_FOCUS_GAINED);
-    const std::vector<std::string> expected = {"began 0 200,1134", "moved 0 740,1134", "cancelled 0 740,1134",
-                                               "began 0 100,1234",  "cancelled 0 100,1234", "background",
+    const std::vector<std::string> expected = {"began 0 200,1134", "moved 0 740,1134",     "cancelled 0 740,1134",
+                                               "began 0 100,1234", "cancelled 0 100,1234", "background",
                                                "foreground"};
     EXPECT_EQ(m_log, expected);
 }
