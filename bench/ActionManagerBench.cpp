@@ -63,9 +63,9 @@ private:
 };
 
 void perAction(benchmark::State& state) {
-    state.counters["per_action"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_action"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Every node's move started in the previous step and ends in this one: N actions finish at once.
@@ -129,23 +129,13 @@ void replaceScene(benchmark::State& state, bool withActions) {
 void BM_ReplaceSceneRunningActions(benchmark::State& state) {
     replaceScene(state, true);
 }
-BENCHMARK(BM_ReplaceSceneRunningActions)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplaceSceneRunningActions)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same replacement when the nodes run nothing.
 void BM_ReplaceSceneWithoutActions(benchmark::State& state) {
     replaceScene(state, false);
 }
-BENCHMARK(BM_ReplaceSceneWithoutActions)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplaceSceneWithoutActions)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

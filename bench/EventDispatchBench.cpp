@@ -135,12 +135,7 @@ void BM_TapTenListenersAfterZChange(benchmark::State& state) {
         dispatcher->injectTouchEnded(1, kPoint);
     }
 }
-BENCHMARK(BM_TapTenListenersAfterZChange)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapTenListenersAfterZChange)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

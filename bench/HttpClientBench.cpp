@@ -27,8 +27,7 @@ struct Server {
                 std::lock_guard lock(mutex);
                 for (const auto& [name, value] : request.headers) {
                     // The server's own notes about the connection, not lines the client sent.
-                    if (name != "REMOTE_ADDR" && name != "REMOTE_PORT" && name != "LOCAL_ADDR" &&
-                        name != "LOCAL_PORT")
+                    if (name != "REMOTE_ADDR" && name != "REMOTE_PORT" && name != "LOCAL_ADDR" && name != "LOCAL_PORT")
                         seen.insert(name + ": " + value);
                 }
             }

@@ -20,10 +20,9 @@ constexpr float kFontSize = 32.0f;
 
 /// Words of varied lengths, as in a long description, to `count` characters (ASCII, so bytes are characters).
 std::string prose(int count) {
-    static const char* const kWords[] = {"tap",    "the",   "blocks", "to",     "clear", "a",
-                                         "row",    "or",    "column", "before", "the",   "board",
-                                         "fills",  "up",    "combo",  "streak", "bonus", "coins",
-                                         "levels", "daily", "wheel",  "spin"};
+    static const char* const kWords[] = {"tap",    "the",    "blocks", "to",    "clear", "a",   "row",   "or",
+                                         "column", "before", "the",    "board", "fills", "up",  "combo", "streak",
+                                         "bonus",  "coins",  "levels", "daily", "wheel", "spin"};
     std::string text;
     for (std::size_t i = 0; static_cast<int>(text.size()) < count; ++i) {
         text += kWords[(i * 7 + i / 5) % std::size(kWords)];
@@ -50,9 +49,9 @@ Label* makeLabel() {
 }
 
 void perCharacter(benchmark::State& state) {
-    state.counters["per_char"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_char"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void layOut(benchmark::State& state, Label* label) {

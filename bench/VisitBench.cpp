@@ -58,14 +58,14 @@ public:
     [[nodiscard]] const std::vector<Sprite*>& sprites() const { return m_sprites; }
 
 private:
-    Scene* m_scene = nullptr;       // retained
+    Scene* m_scene = nullptr;        // retained
     std::vector<Sprite*> m_sprites;  // weak: the scene holds them
 };
 
 void perNode(benchmark::State& state, const Renderer& renderer) {
-    state.counters["per_node"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_node"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     if (renderer.size() != static_cast<std::size_t>(state.range(0)))
         state.SkipWithError("not one command per sprite");
 }

@@ -41,7 +41,8 @@ std::vector<DrawnRoot> drawnRoots(const Node* running) {
         constexpr std::uint32_t kAfterAll = std::numeric_limits<std::uint32_t>::max();
         const std::pair<const Scene*, std::uint32_t> scenes[2] = {{bottom, kAfterAll - 1}, {top, kAfterAll}};
         for (const auto& [scene, last] : scenes) {
-            const bool known = std::any_of(roots.begin(), roots.end(), [&](const DrawnRoot& d) { return d.root == scene; });
+            const bool known =
+                std::any_of(roots.begin(), roots.end(), [&](const DrawnRoot& d) { return d.root == scene; });
             if (!scene || known)
                 continue;
             std::vector<std::uint32_t> prefix = roots[r].prefix;
@@ -260,7 +261,8 @@ void EventDispatcher::computeServiceOrder(const Node* running) {
             auto [it, added] = keyOfNode.try_emplace(node, kNoKey, kNoKey);
             if (added) {
                 const Node* root = node->getDrawingOrderKey(key);
-                auto drawn = std::find_if(roots.begin(), roots.end(), [root](const DrawnRoot& d) { return d.root == root; });
+                auto drawn =
+                    std::find_if(roots.begin(), roots.end(), [root](const DrawnRoot& d) { return d.root == root; });
                 if (drawn != roots.end()) {
                     it->second.first = keys.size();
                     keys.insert(keys.end(), drawn->prefix.begin(), drawn->prefix.end());
@@ -311,7 +313,8 @@ void EventDispatcher::putInServiceOrder(std::vector<Collected>& claimers) {
     serviceOrder();
     std::erase_if(claimers, [](const Collected& claimer) {
         const EventListener* listener = claimer.listener.get();
-        return listener->m_registration != claimer.registration || listener->m_serviceIndex == EventListener::kNotServed;
+        return listener->m_registration != claimer.registration ||
+               listener->m_serviceIndex == EventListener::kNotServed;
     });
     auto byService = [](const Collected& a, const Collected& b) {
         return a.listener->m_serviceIndex < b.listener->m_serviceIndex;
