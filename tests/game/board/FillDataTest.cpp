@@ -237,6 +237,34 @@ TEST(FillDataTest, ContainsIndex) {
     EXPECT_FALSE(containsIndex({}, 0, 0));
 }
 
+TEST(FillDataTest, NearlyEmptyBoardsAnswerAsTheReference) {
+    // Nearly empty boards try a few positions before the masks; where the first positions are blocked, or
+    // every position is, the answer must not change.
+    struct Case {
+        std::vector<int> filled;
+        std::string piece;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {{}, "11111-11111-11111-11111-11111", true},
+        {{0}, "1", true},                                           // the second position
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "1-1", true},              // row 0 full: found on the next row
+        {{1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, "11-11", true},       // every early position blocked
+        {{55}, "111111-111111-111111-111111-111111-111111", false},  // every one of the 25 positions covers it
+        {{77}, "11111111-11111111-11111111-11111111-11111111-11111111-11111111-11111111", false},  // 9 positions
+        {{45}, "1111111111", true},
+        {{5, 15, 25, 35, 45, 55, 65, 75, 85, 95}, "111111", false},  // a full column splits every row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        FillData board;
+        for (int cell : c.filled) board.fill(cell, 1);
+        const ShapeData piece(c.piece);
+        EXPECT_EQ(referenceFitsAnywhere(board, piece), c.fits);
+        EXPECT_EQ(board.canPlaceShape(piece), c.fits);
+    }
+}
+
 TEST(FillDataTest, WordTestsAgreeWithCellByCellReference) {
     const std::vector<std::string> pieces = {
         "1",     "11",        "1-1",         "111",         "1-1-1",    "11-10",   "01-11",
