@@ -30,15 +30,13 @@ const AnchorTable& anchors() {
 }
 
 // On a nearly empty board one of the first positions tried fits, at a shift and an AND each: sooner than
-// combining the masks of every block, which win once the board fills.
-constexpr int kFewFilled = 10;  // filled cells up to which positions are tried first
-constexpr int kFirstTries = 16;
+// combining the masks of every block, which win once the board fills. A full board pays these few tries
+// and nothing else (counting its cells would cost more than them).
+constexpr int kFirstTries = 2;
 
-/// True when one of the first positions (row by row from the top left) fits, false when the board is
-/// nearly empty and no position fits; nothing when the masks must decide.
+/// True when one of the first positions (row by row from the top left) fits; false when there are no
+/// more positions and none fits; nothing when the masks must decide.
 std::optional<bool> fitsAmongFirstPositions(const BoardBits& filled, const ShapeData& piece, int width, int height) {
-    if (filled.count() > kFewFilled)
-        return std::nullopt;
     const BoardBits shape = piece.getShapeBit();
     int tries = 0;
     for (int y = 0; y + height <= FillData::kSide; ++y) {

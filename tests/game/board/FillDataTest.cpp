@@ -237,22 +237,29 @@ TEST(FillDataTest, ContainsIndex) {
     EXPECT_FALSE(containsIndex({}, 0, 0));
 }
 
-TEST(FillDataTest, NearlyEmptyBoardsAnswerAsTheReference) {
-    // Nearly empty boards try a few positions before the masks; where the first positions are blocked, or
-    // every position is, the answer must not change.
+TEST(FillDataTest, FirstPositionsTriedBeforeTheMasksAnswerAsTheReference) {
+    // The first positions are tried before the masks; where they are blocked, or are all there is, the
+    // answer must not change.
     struct Case {
         std::vector<int> filled;
         std::string piece;
         bool fits;
     };
+    const std::string fullBoard =
+        "1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111";
+    const std::string nineRows =
+        "1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111";
     const std::vector<Case> cases = {
         {{}, "11111-11111-11111-11111-11111", true},
-        {{0}, "1", true},                                           // the second position
-        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "1-1", true},              // row 0 full: found on the next row
-        {{1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, "11-11", true},       // every early position blocked
-        {{55}, "111111-111111-111111-111111-111111-111111", false},  // every one of the 25 positions covers it
-        {{77}, "11111111-11111111-11111111-11111111-11111111-11111111-11111111-11111111", false},  // 9 positions
-        {{45}, "1111111111", true},
+        {{0}, "1", true},                                      // the second position
+        {{0, 1}, "1", true},                                   // the masks find the third
+        {{1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, "11-11", true},  // every position of the top two rows blocked
+        {{}, fullBoard, true},
+        {{0}, fullBoard, false},  // the only position
+        {{99}, nineRows, true},   // the first of two
+        {{0}, nineRows, true},    // the second of two
+        {{0, 99}, nineRows, false},
+        {{55}, "111111-111111-111111-111111-111111-111111", false},  // each of the 25 positions covers it
         {{5, 15, 25, 35, 45, 55, 65, 75, 85, 95}, "111111", false},  // a full column splits every row
     };
     for (const Case& c : cases) {
