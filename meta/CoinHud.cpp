@@ -1,6 +1,13 @@
 #include "meta/CoinHud.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Director.h"
+#include "framework/ui/scenes/DialogBase.h"
+#include "framework/ui/util/NodeUtils.h"
+#include "game/fallingblock/DropScene.h"
+#include "meta/ShopDialog.h"
 
 #include <cstdlib>
 #include <string>
@@ -52,13 +59,50 @@ int shownNumber(const CoinHud* hud) {
 
 }  // namespace
 
+CoinHud* CoinHud::findCurrent() {
+    return zorvan::findChildById<CoinHud>(zorvan::getDialogTargetScene(), kName);
+}
+
 bool CoinHud::init() {
     if (!FlatButton::init())
         return false;
     setName(kName);
     setText(std::to_string(CoinManager::shared()->getCount(VirtualItemType::Coins)));
     enableBold();
+    setCallBack([this] { openShop(); });
     return true;
+}
+
+void CoinHud::openShop() {
+    if (auto* dropScene = dynamic_cast<DropScene*>(getScene()))
+        dropScene->pauseGame();
+    zorvan::show<ShopDialog>();
+}
+
+void CoinHud::setOnTop(bool onTop) {
+    zorvan::setGlobalZOrderRecursively(this, onTop ? 10 : 0);
+}
+
+engine::Vec2 CoinHud::localCentre() const {
+    engine::Size size = getContentSize();
+    if (size.width == 0.0f || size.height == 0.0f)
+        size = engine::Director::shared()->getVisibleSize();
+    return {size.width / 2, size.height / 2};
+}
+
+engine::Vec2 CoinHud::getWorldPosition() const {
+    return convertToWorldSpace(localCentre());
+}
+
+void CoinHud::showSpark() {
+    if (engine::ParticleSystem* spark = engine::ParticleSystem::create(kSparkParticle)) {
+        spark->setAutoRemoveOnFinish(true);
+        spark->setPosition(localCentre());
+        spark->setGlobalZOrder(10);
+        addChild(spark);
+    }
+    runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
+                                        engine::ScaleTo::create(0.1f, 1.0f)}));
 }
 
 void CoinHud::onEnter() {

@@ -3,6 +3,7 @@
 #include "engine/base/Singleton.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
+#include "meta/CoinAnimation.h"
 
 #include <map>
 
@@ -39,7 +40,11 @@ const std::string& AdManager::getUnitName(int placement) {
     return found == placementNames().end() ? none : found->second;
 }
 
-void AdManager::sendReward(int) {}
+void AdManager::sendReward(int placement) {
+    // Paid before any listener hears of the reward; the reveal credits the coins when they reach the counter.
+    if (placement == kCoinShortagePlacement || placement == kGameCoinPlacement || placement == kShopVideoPlacement)
+        (void)CoinAnimation::show(kVideoCoins, true, false, 0.0f, 0.0f);
+}
 
 int AdManager::getFinishedLevelCount() {
     return Settings::getInt(Settings::kFinishCount, 0);
@@ -54,4 +59,8 @@ float getBannerAdHeight() {
 
 bool isBannerOnTop() {
     return false;
+}
+
+bool isBannerShowing() {
+    return AdManager::shared()->isBannerShowing();
 }

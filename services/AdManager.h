@@ -9,6 +9,12 @@
 /// counts the player's progress as finished classic games.
 class AdManager : public zorvan::exp::BaseAdManager {
 public:
+    /// The rewarded videos whose 50 coins the manager pays itself, through the coin reveal.
+    static constexpr int kCoinShortagePlacement = 11;
+    static constexpr int kGameCoinPlacement = 12;
+    static constexpr int kShopVideoPlacement = 21;
+    static constexpr int kVideoCoins = 50;
+
     /// The one manager, created on first use.
     static AdManager* shared();
 
@@ -29,3 +35,5 @@ private:
 float getBannerAdHeight();
 /// The banner sits at the bottom edge.
 bool isBannerOnTop();
+/// Whether the game wants the banner on screen (the ad manager's flag).
+bool isBannerShowing();

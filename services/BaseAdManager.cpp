@@ -1,6 +1,7 @@
 #include "services/BaseAdManager.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
 #include "services/Stats.h"
@@ -72,6 +73,18 @@ void BaseAdManager::stamp() {
     m_lastAdTime = engine::Clock::shared()->wallSeconds();
 }
 
+void BaseAdManager::showBanner() {
+    if (!isEnabled() || !isBannerEnabled())
+        return;
+    m_bannerWanted = true;
+    fenwa::showBanner();
+}
+
+void BaseAdManager::hideBanner() {
+    m_bannerWanted = false;
+    fenwa::hideBanner();
+}
+
 void BaseAdManager::removeAdListener(AdListener* listener) {
     auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
     if (found != m_listeners.end())
@@ -94,6 +107,14 @@ void BaseAdManager::showRewarded(int placement) {
     Stats::onEvent("Ad_rewarded_video_click", params);
     m_completed = false;
     showLoading(fenwa::isAdReady(placement) ? 1.5f : 0.0f);
+    fenwa::showAd(placement, getUnitName(placement));
+}
+
+void BaseAdManager::showInterstitial(int placement) {
+    if (!isEnabled()) {
+        engine::log("[BaseAdManager]: freq ctrl");
+        return;
+    }
     fenwa::showAd(placement, getUnitName(placement));
 }
 
