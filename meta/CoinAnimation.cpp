@@ -163,6 +163,8 @@ void CoinAnimation::buildFlyIn(const engine::Vec2& from) {
         counter = zorvan::create<CoinHud>();
         if (counter && scene) {
             counter->setIcon("game/coins.png");
+            // The game counter's text size: the widget's own default would draw no number.
+            counter->setFontSize(36);
             counter->setTouchEnabled(false);
             zorvan::enableCascadeOpacityRecursively(counter);
             counter->setPosition(coinFallbackTarget());

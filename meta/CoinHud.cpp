@@ -107,6 +107,9 @@ void CoinHud::showSpark() {
 
 void CoinHud::onEnter() {
     FlatButton::onEnter();
+    // Changes made while it was off the stage were not heard: it starts again from the balance.
+    unschedule(kIncrementsKey);
+    setText(std::to_string(CoinManager::shared()->getCount(VirtualItemType::Coins)));
     CoinManager::shared()->addListener(this);
 }
 

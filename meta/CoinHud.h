@@ -32,7 +32,7 @@ public:
     /// collected rewards fly.
     [[nodiscard]] engine::Vec2 getWorldPosition() const;
 
-    /// Listens to the wallet while in the scene.
+    /// Listens to the wallet while in the scene; on entering it shows the balance.
     void onEnter() override;
     void onExit() override;
     /// Coins only: counts from the number shown towards the balance, by 1 for a change below 48 and by
