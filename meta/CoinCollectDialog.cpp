@@ -35,8 +35,8 @@ void creditSpinCoins(int spinCoins) {
     CoinManager* wallet = CoinManager::shared();
     const int current = wallet->getCount(VirtualItemType::SpinCoin);
     if (current <= CoinCollectDialog::kMaxSpinCoins - 1) {
-        const int capped = std::min<long long>(static_cast<long long>(current) + spinCoins,
-                                               CoinCollectDialog::kMaxSpinCoins);
+        const int capped =
+            std::min<long long>(static_cast<long long>(current) + spinCoins, CoinCollectDialog::kMaxSpinCoins);
         wallet->add(VirtualItemType::SpinCoin, capped - current, 0.0f);
     }
 }
@@ -45,8 +45,8 @@ void answerOnWheelButton(engine::Node* wheel) {
     Sounds::playEffect(Sounds::kSpinCoinCollect);
     if (Settings::getBool(Settings::kVibrateOn, true))
         fenwa::vibrate();
-    wheel->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.2f, 1.3f), engine::ScaleTo::create(0.2f, 0.9f), engine::ScaleTo::create(0.2f, 1.0f)}));
+    wheel->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.3f), engine::ScaleTo::create(0.2f, 0.9f),
+                                               engine::ScaleTo::create(0.2f, 1.0f)}));
     if (engine::ParticleSystem* spark = engine::ParticleSystem::create(CoinHud::kSparkParticle)) {
         spark->setAutoRemoveOnFinish(true);
         const engine::Size& size = wheel->getContentSize();

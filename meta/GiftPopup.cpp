@@ -93,7 +93,8 @@ void GiftPopup::createRewards() {
             amount->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
             amount->setPosition(centre + engine::Vec2(0.0f, -144.0f));
         }
-        if (engine::ParticleSystem* sparkles = engine::ParticleSystem::create("particle/bonus/bonus_coins_light.plist")) {
+        if (engine::ParticleSystem* sparkles =
+                engine::ParticleSystem::create("particle/bonus/bonus_coins_light.plist")) {
             sparkles->setAutoRemoveOnFinish(true);
             sparkles->setPosition(centre);
             picture->addChild(sparkles);

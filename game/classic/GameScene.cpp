@@ -60,6 +60,7 @@ void GameScene::showRotateBtnSpark() {
         spark->setGlobalZOrder(getGlobalZOrder());
         addChild(spark);
     }
-    button->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
-                                                engine::ScaleTo::create(0.1f, 0.9f)}));
+    button->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
+                                  engine::ScaleTo::create(0.1f, 0.9f)}));
 }

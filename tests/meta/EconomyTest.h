@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -30,10 +30,7 @@ class EconomyTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
-        zorvan::loadStrings();
+        useArt();
         recordAnalytics();
         const nlohmann::json settings = nlohmann::json::parse(
             engine::FileUtils::shared()->getStringFromFile("config/app_settings.json"), nullptr, false);
@@ -52,6 +49,7 @@ protected:
     void restart() {
         director()->resetForTest();
         engine::FileUtils::shared()->setWritablePath(writableDir().string());
+        useArt();
         recordAnalytics();
         logs().clear();
     }
@@ -63,6 +61,14 @@ protected:
         desktop->install();
         recordAnalytics();
         return desktop;
+    }
+
+    /// The stand-in pictures, sheets and fonts, and the string tables.
+    static void useArt() {
+        testing_support::useStandinArt();
+        for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
+            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
+        zorvan::loadStrings();
     }
 
     void recordAnalytics() {

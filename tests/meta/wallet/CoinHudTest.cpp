@@ -35,8 +35,8 @@ protected:
     }
     static std::vector<int> counting(int from, int to, int step, int frames) {
         std::vector<int> numbers;
-        for (int i = 1; i <= frames; ++i) numbers.push_back(step > 0 ? std::min(from + i * step, to)
-                                                                     : std::max(from + i * step, to));
+        for (int i = 1; i <= frames; ++i)
+            numbers.push_back(step > 0 ? std::min(from + i * step, to) : std::max(from + i * step, to));
         return numbers;
     }
 };
@@ -48,9 +48,8 @@ TEST_F(CoinHudTest, ACoinChangeIsCountedFrameByFrame) {
         std::vector<int> frames;
     };
     const Case cases[] = {
-        {0, 50, counting(0, 50, 2, 25)},       {50, 47, counting(50, 47, -1, 3)},
-        {100, 1100, counting(100, 1100, 41, 25)}, {50, 97, counting(50, 97, 1, 47)},
-        {50, 98, counting(50, 98, 2, 24)},       {1100, 100, counting(1100, 100, -41, 25)},
+        {0, 50, counting(0, 50, 2, 25)},   {50, 47, counting(50, 47, -1, 3)}, {100, 1100, counting(100, 1100, 41, 25)},
+        {50, 97, counting(50, 97, 1, 47)}, {50, 98, counting(50, 98, 2, 24)}, {1100, 100, counting(1100, 100, -41, 25)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));

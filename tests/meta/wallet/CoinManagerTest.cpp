@@ -79,8 +79,8 @@ TEST_F(CoinManagerTest, LoadingTheFileTakesWhatItCanAndKeepsWhatItCannotRead) {
         const char* name;
         std::optional<Bytes> file;
         std::vector<int> balances;
-        bool invalid;     // "invalid data", and the bytes are kept aside at the first change
-        int lines;        // lines of the wallet's own tag
+        bool invalid;  // "invalid data", and the bytes are kept aside at the first change
+        int lines;     // lines of the wallet's own tag
     };
     const Bytes noise = {0x13, 0x57, 0x9b, 0xdf, 0x02, 0x46, 0x8a, 0xce, 0x11, 0x22, 0x33};
     const Case cases[] = {
@@ -129,8 +129,8 @@ TEST_F(CoinManagerTest, TheDefaultsAreStoredAsTheSmallestMessagePackOfASortedObj
     Recorder listener;
     wallet->addListener(&listener);
     wallet->clearData();
-    const Bytes golden = {0x83, 0xa5, 'c', 'o', 'i', 'n', 's', 0x32, 0xa6, 'r', 'o', 't', 'a', 't',
-                          'e',  0x02, 0xa9, 's', 'p', 'i', 'n', '_', 'c', 'o', 'i', 'n', 0x00};
+    const Bytes golden = {0x83, 0xa5, 'c',  'o', 'i', 'n', 's', 0x32, 0xa6, 'r', 'o', 't', 'a', 't',
+                          'e',  0x02, 0xa9, 's', 'p', 'i', 'n', '_',  'c',  'o', 'i', 'n', 0x00};
     EXPECT_EQ(plainFile(), golden);
     EXPECT_EQ(balances(), (std::vector<int>{50, 2, 0}));
     EXPECT_EQ(wallet->getInt(CoinManager::kFreeCoinTimeKey), 0);
@@ -210,46 +210,150 @@ TEST_F(CoinManagerTest, CreditsAndSpendsChangeBalancesCountersAndPropertiesByThe
     const auto kind2 = static_cast<VirtualItemType>(2);
     using T = VirtualItemType;
     const Case cases[] = {
-        {"spend all", {{"coins", 50}}, 0, [](CoinManager* w) { return std::optional(w->use(T::Coins, 50)); }, true,
-         T::Coins, 0, {{T::Coins, 0.0f}}, 50, 0, {{"coins_use_count", "50"}, {"coins_count", "0"}}, false},
-        {"spend too much", {{"coins", 50}}, 0, [](CoinManager* w) { return std::optional(w->use(T::Coins, 51)); },
-         false, T::Coins, 50, {}, 0, 0, {}, false},
-        {"spend a negative amount", {{"coins", 50}}, 0,
-         [](CoinManager* w) { return std::optional(w->use(T::Coins, -5)); }, false, T::Coins, 50, {}, 0, 0, {}, true},
-        {"credit a negative amount", {{"coins", 50}}, 0,
+        {"spend all",
+         {{"coins", 50}},
+         0,
+         [](CoinManager* w) { return std::optional(w->use(T::Coins, 50)); },
+         true,
+         T::Coins,
+         0,
+         {{T::Coins, 0.0f}},
+         50,
+         0,
+         {{"coins_use_count", "50"}, {"coins_count", "0"}},
+         false},
+        {"spend too much",
+         {{"coins", 50}},
+         0,
+         [](CoinManager* w) { return std::optional(w->use(T::Coins, 51)); },
+         false,
+         T::Coins,
+         50,
+         {},
+         0,
+         0,
+         {},
+         false},
+        {"spend a negative amount",
+         {{"coins", 50}},
+         0,
+         [](CoinManager* w) { return std::optional(w->use(T::Coins, -5)); },
+         false,
+         T::Coins,
+         50,
+         {},
+         0,
+         0,
+         {},
+         true},
+        {"credit a negative amount",
+         {{"coins", 50}},
+         0,
          [](CoinManager* w) {
              w->add(T::Coins, -5, 0.0f);
              return std::optional<bool>();
          },
-         std::nullopt, T::Coins, 50, {}, 0, 0, {}, true},
-        {"credit past the limit", {{"coins", 2147483600}}, 0,
+         std::nullopt,
+         T::Coins,
+         50,
+         {},
+         0,
+         0,
+         {},
+         true},
+        {"credit past the limit",
+         {{"coins", 2147483600}},
+         0,
          [](CoinManager* w) {
              w->add(T::Coins, 100, 0.5f);
              return std::optional<bool>();
          },
-         std::nullopt, T::Coins, kMax, {{T::Coins, 0.5f}}, 0, 0, {{"coins_count", "2147483647"}}, false},
-        {"spend a rotator", {{"rotate", 2}}, 0, [](CoinManager* w) { return std::optional(w->use(T::Rotate, 1)); },
-         true, T::Rotate, 1, {{T::Rotate, 0.0f}}, 0, 1, {{"rotator_use_count", "1"}, {"rotator_count", "1"}}, false},
-        {"credit spin coins", {{"spin_coin", 0}}, 0,
+         std::nullopt,
+         T::Coins,
+         kMax,
+         {{T::Coins, 0.5f}},
+         0,
+         0,
+         {{"coins_count", "2147483647"}},
+         false},
+        {"spend a rotator",
+         {{"rotate", 2}},
+         0,
+         [](CoinManager* w) { return std::optional(w->use(T::Rotate, 1)); },
+         true,
+         T::Rotate,
+         1,
+         {{T::Rotate, 0.0f}},
+         0,
+         1,
+         {{"rotator_use_count", "1"}, {"rotator_count", "1"}},
+         false},
+        {"credit spin coins",
+         {{"spin_coin", 0}},
+         0,
          [](CoinManager* w) {
              w->add(T::SpinCoin, 3, 0.0f);
              return std::optional<bool>();
          },
-         std::nullopt, T::SpinCoin, 3, {{T::SpinCoin, 0.0f}}, 0, 0, {}, false},
-        {"spend a spin coin", {{"spin_coin", 3}}, 0,
-         [](CoinManager* w) { return std::optional(w->use(T::SpinCoin, 1)); }, true, T::SpinCoin, 2,
-         {{T::SpinCoin, 0.0f}}, 0, 0, {}, false},
-        {"credit kind 2", {{"coins", 50}}, 0,
+         std::nullopt,
+         T::SpinCoin,
+         3,
+         {{T::SpinCoin, 0.0f}},
+         0,
+         0,
+         {},
+         false},
+        {"spend a spin coin",
+         {{"spin_coin", 3}},
+         0,
+         [](CoinManager* w) { return std::optional(w->use(T::SpinCoin, 1)); },
+         true,
+         T::SpinCoin,
+         2,
+         {{T::SpinCoin, 0.0f}},
+         0,
+         0,
+         {},
+         false},
+        {"credit kind 2",
+         {{"coins", 50}},
+         0,
          [kind2](CoinManager* w) {
              w->add(kind2, 5, 0.0f);
              return std::optional<bool>();
          },
-         std::nullopt, kind2, 0, {}, 0, 0, {}, true},
-        {"spend kind 2", {{"coins", 50}}, 0, [kind2](CoinManager* w) { return std::optional(w->use(kind2, 0)); },
-         false, kind2, 0, {}, 0, 0, {}, true},
-        {"a spent total near the limit", {{"coins", 50}}, 2147483640,
-         [](CoinManager* w) { return std::optional(w->use(T::Coins, 20)); }, true, T::Coins, 30, {{T::Coins, 0.0f}},
-         kMax, 0, {{"coins_use_count", "2147483647"}, {"coins_count", "30"}}, false},
+         std::nullopt,
+         kind2,
+         0,
+         {},
+         0,
+         0,
+         {},
+         true},
+        {"spend kind 2",
+         {{"coins", 50}},
+         0,
+         [kind2](CoinManager* w) { return std::optional(w->use(kind2, 0)); },
+         false,
+         kind2,
+         0,
+         {},
+         0,
+         0,
+         {},
+         true},
+        {"a spent total near the limit",
+         {{"coins", 50}},
+         2147483640,
+         [](CoinManager* w) { return std::optional(w->use(T::Coins, 20)); },
+         true,
+         T::Coins,
+         30,
+         {{T::Coins, 0.0f}},
+         kMax,
+         0,
+         {{"coins_use_count", "2147483647"}, {"coins_count", "30"}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
