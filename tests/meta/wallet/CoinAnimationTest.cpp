@@ -241,7 +241,8 @@ TEST_F(CoinAnimationTest, ACoinRewardIsCreditedExactlyOnceWhateverHappensToItsSc
          }},
         {"the flying spin coin removed with its scene",
          [this] {
-             engine::Node* wheel = zorvan::make<zorvan::FlatButton>(director()->getRunningScene(), std::string("common/btn_close.png"));
+             engine::Node* wheel =
+                 zorvan::make<zorvan::FlatButton>(director()->getRunningScene(), std::string("common/btn_close.png"));
              wheel->setName("btn_spin");
              wheel->setPosition(100, 1200);
              CoinManager::shared()->add(VirtualItemType::Coins, 50, 0.0f);  // the row expects 100 coins after
