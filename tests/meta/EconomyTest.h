@@ -50,6 +50,7 @@ protected:
         director()->resetForTest();
         engine::FileUtils::shared()->setWritablePath(writableDir().string());
         useArt();
+        java.clear();
         recordAnalytics();
         logs().clear();
     }

@@ -89,9 +89,9 @@ TEST_F(CoinCollectDialogTest, AVideoThatCompletesAfterTheCloseIsNotPaid) {
     setSpinCoins(3);
     open();
     runUntil(3.2f);
-    tapBonus();         // completes 1.5 s later
+    tapBonus();  // completes 1.5 s later
     runUntil(3.2f + 1.3f);
-    tapClose();         // the exit runs 0.3 s: the video completes during it
+    tapClose();  // the exit runs 0.3 s: the video completes during it
     runUntil(6.0f);
     EXPECT_EQ(results, std::vector<int>{4});
     EXPECT_EQ(spinCoins(), 4);

@@ -106,7 +106,9 @@ TEST_F(GiftPopupTest, WhatCannotBePaidIsNeitherShownNorCredited) {
         {"a negative count", {{VirtualItemType::Coins, -5, -1}}, 0, {50, 2, 0}, 0},
         {"a count of 0 and an unknown kind",
          {{VirtualItemType::Coins, 0, -1}, {static_cast<VirtualItemType>(2), 9, -1}, {VirtualItemType::Rotate, 1, -1}},
-         1, {50, 3, 0}, 1},
+         1,
+         {50, 3, 0},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
