@@ -17,11 +17,10 @@
 #include "framework/ui/util/ActionUtils.h"
 #include "framework/ui/util/Align.h"
 #include "framework/ui/util/NodeUtils.h"
-#include "framework/ui/util/ScreenUtils.h"
 #include "meta/CoinHud.h"
 #include "meta/CoinManager.h"
 #include "meta/CreditOnce.h"
-#include "services/AdManager.h"
+#include "meta/RewardFlight.h"
 
 #include <string>
 #include <vector>
@@ -55,15 +54,6 @@ engine::Label* addRisingAmount(engine::Node* parent, int amount, const engine::V
         engine::RemoveSelf::create(),
     }));
     return label;
-}
-
-engine::Vec2 coinFallbackTarget() {
-    const engine::Size visible = engine::Director::shared()->getVisibleSize();
-    const engine::Rect safe = zorvan::getSafeAreaRect();
-    float top = safe.origin.y + safe.size.height;
-    if (isBannerOnTop())
-        top -= getBannerAdHeight();
-    return {visible.width - 120.0f, top - 86.0f};
 }
 
 CoinAnimation* CoinAnimation::show(int amount, bool bigReveal, bool showPlusLabel, float fromX, float fromY) {
@@ -110,8 +100,7 @@ bool CoinAnimation::init(int amount, bool bigReveal, bool showPlusLabel, float f
 }
 
 void CoinAnimation::buildReveal(int amount, const engine::Vec2& from) {
-    const CoinHud* counter = CoinHud::findCurrent();
-    const engine::Vec2 target = counter ? counter->getWorldPosition() : coinFallbackTarget();
+    const engine::Vec2 target = rewardFlightTarget();
     engine::Sprite* coin = zorvan::makeSprite(nullptr, CoinManager::getRewardRes(VirtualItemType::Coins));
     if (!coin)
         return;

@@ -26,10 +26,6 @@ struct RisingAmountStyle {
 engine::Label* addRisingAmount(engine::Node* parent, int amount, const engine::Vec2& position,
                                const RisingAmountStyle& style);
 
-/// Where rewards fly when no coin counter is on screen: the top right of the safe area, below the banner
-/// when the banner sits on top. In screen coordinates.
-[[nodiscard]] engine::Vec2 coinFallbackTarget();
-
 /// A coin reward made visible, which also credits the coins: either a swarm of six coins flying into the
 /// coin counter (bringing a temporary counter when the screen has none), or a large coin revealed above
 /// the centre that then flies to the counter. The coins are credited 1 s after the start, when they

@@ -4,7 +4,7 @@
 #include "online/FeedbackHelperBase.h"
 
 /// The game's feedback configuration, handed to the feedback and rate-us dialogs.
-class FeedbackHelper final : public zorvan::FeedbackHelperBase {
+class FeedbackHelper : public zorvan::FeedbackHelperBase {
 public:
     /// The one instance, created on first use.
     static FeedbackHelper* shared();

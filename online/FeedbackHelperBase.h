@@ -14,7 +14,7 @@ public:
     virtual std::int32_t getMaxAttachedPictureCount() { return m_maxAttachedPictureCount; }
 
 protected:
-    ~FeedbackHelperBase() = default;
+    virtual ~FeedbackHelperBase() = default;
 
 private:
     std::int32_t m_maxAttachedPictureCount = 0;

@@ -147,7 +147,8 @@ TEST_F(LevelUpAnimationTest, TheExitSweepsALightOverTheClassicBoardFromTheCentre
     startClock();
     kept->dismiss();
     engine::SpriteBatchNode* batch = nullptr;
-    for (engine::Node* child : game->getChildren()) batch = batch ? batch : dynamic_cast<engine::SpriteBatchNode*>(child);
+    for (engine::Node* child : game->getChildren())
+        batch = batch ? batch : dynamic_cast<engine::SpriteBatchNode*>(child);
     ASSERT_NE(batch, nullptr);
     engine::RefPtr<engine::SpriteBatchNode> keptBatch(batch);
     EXPECT_EQ(batch->getCapacity(), 100u);
