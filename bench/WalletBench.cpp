@@ -24,7 +24,8 @@ struct QuietListener : CoinListener {
 const std::string& benchDirectory() {
     static const std::string dir = [] {
         engine::setLogSink([](const std::string&) {});  // the null Java side logs each missed call
-        const auto path = std::filesystem::temp_directory_path() / ("tarnesk-bench-wallet-" + std::to_string(::getpid()));
+        const auto path =
+            std::filesystem::temp_directory_path() / ("tarnesk-bench-wallet-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
         engine::FileUtils::shared()->setWritablePath(path.string());
