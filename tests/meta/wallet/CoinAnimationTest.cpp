@@ -3,12 +3,14 @@
 #include "engine/base/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/TransitionScene.h"
 #include "framework/ui/util/ScreenUtils.h"
 #include "game/classic/GameScene.h"
 #include "meta/CoinCollectDialog.h"
 #include "meta/CoinHud.h"
 #include "meta/CoinManager.h"
+#include "meta/CoinToast.h"
 #include "meta/CollectItemAnimation.h"
 #include "meta/GiftCoinAnimation.h"
 #include "tests/meta/EconomyTest.h"
@@ -184,6 +186,22 @@ TEST_F(CoinAnimationTest, TheFlyingRotatorNeedsTheClassicSceneAndCreditsNothing)
     runUntil(2.3f);
     EXPECT_EQ(animation->getParent(), nullptr);
     EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Rotate), 2);
+}
+
+TEST_F(CoinAnimationTest, TheCoinToastFloatsUpAndGoesWithoutItsPlateItIsNotShown) {
+    engine::RefPtr<CoinToast> toast(CoinToast::show(120, 300, 500));
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->getParent(), scene());
+    EXPECT_EQ(labelsReading("120"), 1);
+    EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), 50) << "it shows, it does not pay";
+    startClock();
+    runUntil(0.8f - kFrame);
+    EXPECT_EQ(toast->getParent(), scene());
+    runUntil(0.8f);
+    EXPECT_EQ(toast->getParent(), nullptr);
+
+    engine::SpriteFrameCache::shared()->removeSpriteFrameByName("game/bg_costcoins.png");
+    EXPECT_EQ(CoinToast::show(120, 300, 500), nullptr);
 }
 
 TEST_F(CoinAnimationTest, ACoinRewardIsCreditedExactlyOnceWhateverHappensToItsScene) {
