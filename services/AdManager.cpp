@@ -4,6 +4,7 @@
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
 #include "meta/CoinAnimation.h"
+#include "meta/CoinManager.h"
 
 #include <map>
 
@@ -41,8 +42,11 @@ const std::string& AdManager::getUnitName(int placement) {
 }
 
 void AdManager::sendReward(int placement) {
-    // Paid before any listener hears of the reward; the reveal credits the coins when they reach the counter.
-    if (placement == kCoinShortagePlacement || placement == kGameCoinPlacement || placement == kShopVideoPlacement)
+    // Paid before any listener hears of the reward. The coin videos pay through the reveal, which credits the
+    // coins when they reach the counter; the extra-rotations video pays its rotator for the flying one.
+    if (placement == kAddRotatePlacement)
+        CoinManager::shared()->add(VirtualItemType::Rotate, 1, 1.2f);
+    else if (placement == kCoinShortagePlacement || placement == kGameCoinPlacement || placement == kShopVideoPlacement)
         (void)CoinAnimation::show(kVideoCoins, true, false, 0.0f, 0.0f);
 }
 

@@ -9,6 +9,9 @@
 /// counts the player's progress as finished classic games.
 class AdManager : public zorvan::exp::BaseAdManager {
 public:
+    /// The rewarded videos of the revive offer and of the extra-rotations dialog.
+    static constexpr int kRevivePlacement = 9;
+    static constexpr int kAddRotatePlacement = 15;
     /// The rewarded videos whose 50 coins the manager pays itself, through the coin reveal.
     static constexpr int kCoinShortagePlacement = 11;
     static constexpr int kGameCoinPlacement = 12;

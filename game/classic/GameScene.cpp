@@ -3,29 +3,26 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Singleton.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Director.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "framework/ui/util/ZorvanCache.h"
+#include "game/board/BoardPictures.h"
 
 namespace {
 
-struct Current {
-    GameScene* scene = nullptr;  // borrowed: cleared when it leaves the stage or dies
+struct CurrentGameScene {
+    GameScene* scene = nullptr;  // borrowed: cleared when it leaves the stage or goes
 };
 
 GameScene*& current() {
-    return engine::Singleton<Current>::get()->scene;
-}
-
-engine::Vec2 centreInWorld(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+    return engine::Singleton<CurrentGameScene>::get()->scene;
 }
 
 }  // namespace
 
 GameScene::~GameScene() {
-    if (engine::Singleton<Current>::peek() && current() == this)
-        current() = nullptr;
+    if (CurrentGameScene* known = engine::Singleton<CurrentGameScene>::peek(); known && known->scene == this)
+        known->scene = nullptr;
 }
 
 GameScene* GameScene::getCurrent() {
@@ -36,6 +33,7 @@ bool GameScene::init() {
     if (!Scene::init())
         return false;
     current() = this;
+    scheduleUpdate();
     return true;
 }
 
@@ -45,9 +43,13 @@ void GameScene::onExit() {
     Scene::onExit();
 }
 
+void GameScene::update(float) {}
+
 engine::Vec2 GameScene::getRotateBtnPosition() {
-    engine::Node* button = zorvan::findChildById(this, "btn_rotate");
-    return button ? centreInWorld(button) : engine::Vec2::ZERO;
+    if (engine::Node* button = zorvan::findChildById(this, "btn_rotate"))
+        return worldCenterOf(button);
+    const engine::Size visible = engine::Director::shared()->getVisibleSize();
+    return {visible.width / 2.0f, visible.height / 2.0f};
 }
 
 void GameScene::showRotateBtnSpark() {
@@ -56,7 +58,7 @@ void GameScene::showRotateBtnSpark() {
         return;
     if (auto* spark = dynamic_cast<engine::ParticleSystem*>(ZorvanCache::getParticle("particle/hud_spark.plist"))) {
         spark->setAutoRemoveOnFinish(true);
-        spark->setPosition(convertToNodeSpace(centreInWorld(button)));
+        spark->setPosition(convertToNodeSpace(worldCenterOf(button)));
         spark->setGlobalZOrder(getGlobalZOrder());
         addChild(spark);
     }

@@ -108,17 +108,20 @@ TEST_F(CoinManagerTest, LoadingTheFileTakesWhatItCanAndKeepsWhatItCannotRead) {
         EXPECT_EQ(logs().contains("invalid data"), c.invalid);
         EXPECT_EQ(walletLogLines(), static_cast<std::size_t>(c.lines));
         EXPECT_EQ(fileExists(), c.file.has_value()) << "loading writes nothing";
-        if (c.file)
+        if (c.file) {
             EXPECT_EQ(fileBytes(), *c.file);
+        }
         EXPECT_FALSE(fileExists(CoinManager::kCorruptFileName));
 
         CoinManager::shared()->add(VirtualItemType::SpinCoin, 1, 0.0f);
         EXPECT_EQ(readWallet()["spin_coin"], 1);
         EXPECT_EQ(fileExists(CoinManager::kCorruptFileName), c.invalid);
-        if (c.invalid)
+        if (c.invalid) {
             EXPECT_EQ(fileBytes(CoinManager::kCorruptFileName), *c.file);
-        if (std::string(c.name) == "a raw key")
+        }
+        if (std::string(c.name) == "a raw key") {
             EXPECT_EQ(readWallet()["dailyCoinT"], 5);
+        }
     }
 }
 
