@@ -1,5 +1,6 @@
 #include "engine/render/RichText.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/Renderer.h"
@@ -45,11 +46,17 @@ bool isSpace(char32_t c) {
     return c == ' ' || c == '\t';
 }
 
+// Every open tag and every run carries a copy of the face and link texts: longer ones are ignored, so
+// memory stays within a fixed multiple of the markup's size.
+constexpr std::size_t kMaxAttributeLength = 1024;
+
 /// Turns markup events into runs; a style stack follows the open tags.
 struct MarkupReader {
     const RichText::Defaults& defaults;
     std::vector<RichText::Run> runs;
     std::vector<RichText::Run> styles;  // text unused: the style of each open tag
+    XML_Parser parser = nullptr;
+    bool tooDeep = false;
 
     explicit MarkupReader(const RichText::Defaults& d) : defaults(d) {
         RichText::Run base;
@@ -65,11 +72,18 @@ struct MarkupReader {
     }
 
     void open(const std::string& name, const char** attributes) {
+        if (tooDeep)
+            return;
+        if (styles.size() > kMaxDocumentDepth) {
+            tooDeep = true;
+            XML_StopParser(parser, XML_FALSE);
+            return;
+        }
         RichText::Run style = styles.back();
         auto attribute = [&](const char* key) -> const char* {
             for (const char** a = attributes; a && a[0]; a += 2)
                 if (std::string(a[0]) == key)
-                    return a[1];
+                    return std::char_traits<char>::length(a[1]) <= kMaxAttributeLength ? a[1] : nullptr;
             return nullptr;
         };
         if (name == "font") {
@@ -101,11 +115,13 @@ struct MarkupReader {
     }
 
     void close() {
-        if (styles.size() > 1)
+        if (styles.size() > 1 && !tooDeep)
             styles.pop_back();
     }
 
     void text(const char* chars, int length) {
+        if (tooDeep)
+            return;
         std::u32string decoded = decodeUtf8(std::string_view(chars, static_cast<std::size_t>(length)));
         const RichText::Run& style = styles.back();
         if (!runs.empty()) {
@@ -155,6 +171,7 @@ bool RichText::initWithXML(const std::string& markup, const Defaults& defaults) 
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"), &XML_ParserFree);
     bool parsed = false;
     if (parser) {
+        reader.parser = parser.get();
         XML_SetUserData(parser.get(), &reader);
         XML_SetElementHandler(parser.get(), &onStart, &onEnd);
         XML_SetCharacterDataHandler(parser.get(), &onText);
@@ -298,14 +315,29 @@ void RichText::layout() const {
                 continue;  // the token starts the new line
             }
             if (wrap > 0.0f && width > wrap) {
-                // A word wider than the whole line: as many characters as fit, at least one.
-                std::size_t k = i + 1;
-                while (k < j && measure(r, std::u32string_view(text.data() + i, k + 1 - i)) <= wrap) ++k;
-                append(r, std::u32string_view(text.data() + i, k - i),
-                       measure(r, std::u32string_view(text.data() + i, k - i)));
-                i = k;
-                if (i < j)
-                    finishLine(r, true);
+                // A word wider than the whole line: on each line as many characters as fit, at least one.
+                // The count is found by doubling, then halving, so the work follows what fits on a line
+                // rather than the length of the word.
+                while (i < j) {
+                    auto fits = [&](std::size_t count) {
+                        return measure(r, std::u32string_view(text.data() + i, count)) <= wrap;
+                    };
+                    std::size_t count = 1;
+                    std::size_t stride = 1;
+                    while (count + stride <= j - i && fits(count + stride)) {
+                        count += stride;
+                        stride *= 2;
+                    }
+                    for (stride /= 2; stride > 0; stride /= 2) {
+                        if (count + stride <= j - i && fits(count + stride))
+                            count += stride;
+                    }
+                    append(r, std::u32string_view(text.data() + i, count),
+                           measure(r, std::u32string_view(text.data() + i, count)));
+                    i += count;
+                    if (i < j)
+                        finishLine(r, true);
+                }
                 continue;
             }
             append(r, token, width);

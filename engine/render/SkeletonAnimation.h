@@ -11,7 +11,8 @@
 namespace engine {
 
 /// What the JSON skeleton says, as far as playing it needs: names of bones, slots, skins with their
-/// attachments, events, and animations with their durations (the last keyframe time) and event keys.
+/// attachments, events, and animations with their durations (the last keyframe time; under a millisecond
+/// counts as 0) and event keys.
 struct SkeletonData {
     struct Slot {
         std::string name;

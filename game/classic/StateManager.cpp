@@ -1,5 +1,6 @@
 #include "game/classic/StateManager.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/FileUtils.h"
@@ -109,7 +110,7 @@ void StateManager::loadData() {
         return;
     const engine::Data bytes = files->getDataFromFile(path);
     // Strict: bytes after the one value make the whole file invalid.
-    const json document = json::from_msgpack(bytes.bytes(), true, false);
+    const json document = engine::parseMsgpackInput(bytes.getBytes(), bytes.getSize());
     if (document.is_discarded()) {
         engine::log("Invalid state file");
         return;

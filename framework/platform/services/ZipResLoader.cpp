@@ -1,5 +1,6 @@
 #include "framework/platform/services/ZipResLoader.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/platform/ZipReader.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -87,7 +88,7 @@ std::string ZipResLoader::loadText(const std::string& name) const {
 nlohmann::json ZipResLoader::loadMsgPack(const std::string& name) const {
     engine::Data data = loadData(name);
     // Strict: the whole entry must be one document. Errors come back as a discarded value, not an exception.
-    nlohmann::json value = nlohmann::json::from_msgpack(data.bytes(), true, false);
+    nlohmann::json value = engine::parseMsgpackInput(data.getBytes(), data.getSize());
     return value.is_discarded() ? nlohmann::json() : value;
 }
 
