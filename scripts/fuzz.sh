@@ -48,8 +48,9 @@ for target in "${targets[@]}"; do
     [ -d "fuzz/regressions/$target" ] && seeds+=("fuzz/regressions/$target")
     options=()
     [ -f "fuzz/dicts/$target.dict" ] && options+=("-dict=fuzz/dicts/$target.dict")
-    # Room for mutations of the largest seed (database and archive seeds pass libFuzzer's default of 4096).
-    largest=$(find "${seeds[@]}" -type f -printf '%s\n' | sort -n | tail -1)
+    # Room for mutations of the largest seed (database and archive seeds pass libFuzzer's default of 4096);
+    # regressions may be far larger and are only replayed.
+    largest=$(find "fuzz/corpus/$target" -type f -printf '%s\n' | sort -n | tail -1)
     options+=("-max_len=$(( ${largest:-0} * 2 > 4096 ? ${largest:-0} * 2 : 4096 ))")
     status=0
     # Time-outs and out-of-memory inputs end the run like crashes: each is a fault to mend.

@@ -25,8 +25,8 @@ namespace {
 
 // Far above what any input needs even in the sanitizer build on a busy machine, far below what an
 // unbounded reader takes.
-constexpr unsigned kSecondsPerInput = 60;
-constexpr long kMaxResidentMiB = 2048;
+constexpr unsigned kSecondsPerInput = 30;
+constexpr long kMaxResidentMiB = 1024;
 
 const char* g_current = "";
 
