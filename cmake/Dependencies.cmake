@@ -17,10 +17,15 @@ target_link_libraries(tarnesk_deps INTERFACE
 
 if(TARNESK_TESTS)
     find_package(GTest REQUIRED)
-    find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 endif()
 find_package(benchmark QUIET)
+
 # Loopback servers in tests and benchmarks. Debian ships the split form of cpp-httplib: the header
-# declares, the shared library defines.
-find_path(HTTPLIB_INCLUDE_DIR httplib.h)
-find_library(HTTPLIB_LIBRARY cpp-httplib)
+# declares, the shared library defines, and the library was compiled with OpenSSL, zlib and Brotli
+# support. The header changes its classes' layout with those switches, so it must be read with the
+# same definitions: the pkg-config target carries them.
+if(TARNESK_TESTS)
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+else()
+    pkg_check_modules(HTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
+endif()

@@ -22,9 +22,10 @@ BaseDbHelper::~BaseDbHelper() {
     sqlite3_close(m_db);
 }
 
-void BaseDbHelper::open(const std::string& name) {
+void BaseDbHelper::open(const std::string& name, const char* vfsName) {
     const std::string path = engine::FileUtils::shared()->getWritablePath() + name;
-    int rc = sqlite3_open(path.c_str(), &m_db);
+    // The flags of plain sqlite3_open, which has no way to name a VFS.
+    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfsName);
     if (rc != SQLITE_OK) {
         engine::log("failed to open db");
         reportError("open", std::to_string(rc));

@@ -25,7 +25,8 @@ public:
 
     /// Opens or creates writable path + name, then runs createTables() (stored version 0) or
     /// updateTables(stored) and writes the target version. Call once, right after construction.
-    void open(const std::string& name);
+    /// `vfsName` picks a registered SQLite VFS for this connection; null takes the default one.
+    void open(const std::string& name, const char* vfsName = nullptr);
 
     /// "PRAGMA user_version"; 0 when no row comes.
     int getVersion();

@@ -4,6 +4,8 @@
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/FileUtils.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorvan {
 namespace {
 
@@ -36,19 +38,23 @@ void AppSettings::load() {
     std::string assetRoot = files->getAssetRoot();
     if (!assetRoot.empty() && assetRoot.back() != '/')
         assetRoot += '/';
-    mergeFile(assetRoot + kFileName, m_values);
-    mergeFile(files->getWritablePath() + kFileName, m_values);
+    nlohmann::json merged = nlohmann::json::object();
+    mergeFile(assetRoot + kFileName, merged);
+    mergeFile(files->getWritablePath() + kFileName, merged);
+    for (const auto& [key, value] : merged.items()) {
+        if (value.is_string())
+            m_texts.emplace(key, value.get<std::string>());
+    }
 }
 
 const std::string& AppSettings::getString(const std::string& key) {
     static const std::string kEmpty;
     if (!m_loaded)
         load();
-    auto it = m_values.find(key);
-    if (it != m_values.end() && it->is_string())
-        return it->get_ref<const std::string&>();
-    if (!m_reported.contains(key)) {
-        m_reported[key] = true;
+    auto it = m_texts.find(key);
+    if (it != m_texts.end())
+        return it->second;
+    if (m_reported.insert(key).second) {
         engine::log("[AppSettings] missing text setting \"%s\"", key.c_str());
     }
     return kEmpty;

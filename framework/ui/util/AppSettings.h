@@ -1,8 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace zorvan {
 
@@ -23,8 +23,8 @@ private:
     void load();
 
     bool m_loaded = false;
-    nlohmann::json m_values = nlohmann::json::object();
-    nlohmann::json m_reported = nlohmann::json::object();  // keys already logged as missing
+    std::unordered_map<std::string, std::string> m_texts;  // members of the merged file that are text
+    std::unordered_set<std::string> m_reported;            // keys already logged as missing
 };
 
 /// A process-wide text constant whose value is a setting, read when first used.

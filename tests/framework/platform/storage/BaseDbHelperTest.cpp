@@ -1,5 +1,7 @@
 #include "framework/platform/storage/BaseDbHelper.h"
 
+#include "engine/base/Clock.h"
+#include "engine/platform/SqliteClockVfs.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/DataRef.h"
 #include "tests/support/EngineTest.h"
@@ -54,9 +56,10 @@ protected:
 
     testing_support::JavaSideRecorder java;
 
-    std::unique_ptr<ScoresDb> openDb(const std::string& name = "game.db", int version = 2) {
+    std::unique_ptr<ScoresDb> openDb(const std::string& name = "game.db", int version = 2,
+                                     const char* vfsName = nullptr) {
         auto db = std::make_unique<ScoresDb>(version);
-        db->open(name);
+        db->open(name, vfsName);
         return db;
     }
 };
@@ -207,6 +210,18 @@ TEST_F(BaseDbHelperTest, FailedOpenRunsNoHookAndLaterStatementsFail) {
     EXPECT_EQ(cursor->getString(0), "");
     EXPECT_TRUE(cursor->isNullText(0));
     EXPECT_EQ(typesOf(dbErrors()), (std::vector<std::string>{"open", "prepare", "prepare", "prepare"}));
+}
+
+TEST_F(BaseDbHelperTest, TheVfsNameChoosesHowTheConnectionOpens) {
+    engine::Clock::shared()->setWallTime(1709294400.0);  // 2024-03-01 12:00 UTC
+    auto pinned = openDb("game.db", 2, engine::sqliteClockVfsName());
+    EXPECT_EQ(pinned->creates, 1);
+    EXPECT_EQ(pinned->queryInt("SELECT date('now') = '2024-03-01'"), 1);
+
+    auto unknown = openDb("other.db", 2, "no-such-vfs");
+    EXPECT_TRUE(logs().contains("failed to open db"));
+    EXPECT_EQ(unknown->creates, 0);
+    EXPECT_EQ(typesOf(dbErrors()), std::vector<std::string>{"open"});
 }
 
 TEST_F(BaseDbHelperTest, NonDatabaseFileIsReportedWithoutCrashing) {

@@ -1,0 +1,51 @@
+#include "meta/LevelManager.h"
+
+#include "engine/base/ResetHooks.h"
+
+#include <algorithm>
+
+int getScoreMultiple(int level) {
+    return level < 1 ? 1 : std::min(level, 10);
+}
+
+int getLevelUpNeedExp(int level) {
+    // Compared unsigned: a level below 1 wraps to a huge index and so takes the last entry too.
+    const auto index = std::min(static_cast<unsigned>(level) - 1u, static_cast<unsigned>(kLevelExpTable.size() - 1));
+    return getScoreMultiple(level) * kLevelExpTable[index];
+}
+
+LevelManager* LevelManager::shared() {
+    static LevelManager* manager = nullptr;
+    if (!manager) {
+        manager = new LevelManager();
+        engine::registerResetHook([] { *manager = LevelManager(); });
+    }
+    return manager;
+}
+
+float LevelManager::getCurrentProgress() const {
+    const double progress = static_cast<double>(m_exp) / getLevelUpNeedExp(m_level);
+    return progress < 0.01 ? 0.01f : static_cast<float>(progress);
+}
+
+void LevelManager::clearLevel() {
+    m_level = 1;
+    m_exp = 0;
+    m_levelUpPlayTime = 0.0f;
+    notifyExperience();
+}
+
+void LevelManager::notifyExperience() {
+    // By index: a listener that removes itself while it is told shortens the list without breaking the walk.
+    for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->onGetExperience();
+}
+
+void LevelManager::addListener(LevelListener* listener) {
+    m_listeners.push_back(listener);
+}
+
+void LevelManager::removeListener(LevelListener* listener) {
+    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it != m_listeners.end())
+        m_listeners.erase(it);
+}

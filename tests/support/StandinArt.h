@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+/// The folder the build generated the stand-in art into (<build>/standin/).
+std::string standinArtDir();
+/// The manifest the art was generated from, and the tool that generated it.
+std::string standinManifestPath();
+std::string standinToolPath();
+
+/// Puts the stand-in art on the search paths after the assets, as the desktop program does, so
+/// pictures, sheets, bitmap fonts and sounds the assets name resolve.
+void useStandinArt();
+
+}  // namespace testing_support
