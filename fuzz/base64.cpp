@@ -1,6 +1,6 @@
 // Base64 decoding of arbitrary text, and the round trip of arbitrary bytes.
-#include "fuzz/support/FuzzSupport.h"
 #include "engine/platform/Digest.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

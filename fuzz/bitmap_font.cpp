@@ -1,6 +1,6 @@
 // Bitmap font descriptions (".fnt", text form) and measuring with them.
-#include "fuzz/support/FuzzSupport.h"
 #include "engine/render/BitmapFont.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::BitmapFont font;

@@ -1,6 +1,6 @@
 // The key-value store opening a "prefs.db" of arbitrary bytes, then read and written as the game does.
-#include "fuzz/support/FuzzSupport.h"
 #include "engine/platform/KeyValueStore.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::setUp();

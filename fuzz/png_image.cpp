@@ -1,6 +1,6 @@
 // Picture decoding (PNG; the other formats are recognised and refused).
-#include "fuzz/support/FuzzSupport.h"
 #include "engine/render/Image.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Image image;

@@ -1,9 +1,9 @@
 // Property lists and what is read from them: sprite sheets and particle descriptions.
-#include "fuzz/support/FuzzSupport.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::setUp();

@@ -1,6 +1,6 @@
 // The score histogram cache: the MessagePack file "quantileData" in the writable directory.
-#include "fuzz/support/FuzzSupport.h"
 #include "framework/platform/services/QuantileManager.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::setUp();

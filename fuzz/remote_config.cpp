@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!config.loadFile(path))
         return 0;
     // Every key the file may set, read both ways, as the game reads them.
-    const nlohmann::json document = nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data), size),
-                                                          nullptr, false);
+    const nlohmann::json document =
+        nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data), size), nullptr, false);
     int count = 0;
     for (const auto& [key, value] : document.items()) {
         (void)config.getInt(key);

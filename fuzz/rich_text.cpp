@@ -1,7 +1,7 @@
 // Rich-text markup, laid out as the game lays it out: natural size, or wrapped to a width.
 // Input: one byte of layout settings, then the markup.
-#include "fuzz/support/FuzzSupport.h"
 #include "engine/render/RichText.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::setUp();

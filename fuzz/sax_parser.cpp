@@ -1,6 +1,6 @@
 // The engine's SAX parser, from memory and from a file.
-#include "fuzz/support/FuzzSupport.h"
 #include "engine/platform/SAXParser.h"
+#include "fuzz/support/FuzzSupport.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The server client's reply handling: status and body from a loopback server, through the transport
 // (gzip decoding included) to the callbacks the game registers.
 // Input: one byte choosing the status, one byte of flags, then the body bytes as sent.
-#include "fuzz/support/FuzzSupport.h"
-#include "fuzz/support/ReplyServer.h"
 #include "engine/base/Clock.h"
 #include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/services/QuantileManager.h"
 #include "framework/ui/util/DocumentUtils.h"
+#include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ReplyServer.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 // Skeletons in the JSON format with their text atlas, played for a few steps with listeners set.
 // Input: the skeleton JSON, optionally followed by a line "%%ATLAS%%" and the atlas text.
-#include "fuzz/support/FuzzSupport.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::setUp();
@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::string_view kSeparator = "\n%%ATLAS%%\n";
     const std::size_t split = input.find(kSeparator);
     const std::string_view json = input.substr(0, split);
-    const std::string_view atlas =
-        split == std::string_view::npos ? std::string_view("page.png\nsize: 4,4\n") : input.substr(split + kSeparator.size());
+    const std::string_view atlas = split == std::string_view::npos ? std::string_view("page.png\nsize: 4,4\n")
+                                                                   : input.substr(split + kSeparator.size());
     const std::string jsonPath = fuzz_support::writeFile("skeleton.json", json);
     const std::string atlasPath = fuzz_support::writeFile("skeleton.atlas", atlas);
 

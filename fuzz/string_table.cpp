@@ -1,8 +1,8 @@
 // String tables: a language file of the extra string-table folder, looked up and formatted with the
 // argument kinds the game passes.
-#include "fuzz/support/FuzzSupport.h"
 #include "framework/ui/text/Localization.h"
 #include "framework/ui/text/LocalizedFormat.h"
+#include "fuzz/support/FuzzSupport.h"
 
 #include <nlohmann/json.hpp>
 

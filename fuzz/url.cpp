@@ -1,7 +1,7 @@
 // The URL parser, its setters and its builder: deep links and addresses from server replies are parsed,
 // and the game builds addresses from outside parts.
-#include "fuzz/support/FuzzSupport.h"
 #include "framework/platform/net/Url.h"
+#include "fuzz/support/FuzzSupport.h"
 
 #include <sstream>
 

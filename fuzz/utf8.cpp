@@ -1,7 +1,7 @@
 // UTF-8 conversion of arbitrary bytes: both directions, the sequence reader, and the text decoder of labels.
-#include "fuzz/support/FuzzSupport.h"
 #include "engine/platform/Utf8.h"
 #include "engine/render/FontFace.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

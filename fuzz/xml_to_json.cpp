@@ -1,6 +1,6 @@
 // Documents from XML (layouts, action documents) and the parameter fill-in of their attributes.
-#include "fuzz/support/FuzzSupport.h"
 #include "framework/ui/documents/XmlDocument.h"
+#include "fuzz/support/FuzzSupport.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // XXTEA deciphering of arbitrary bytes under a key from the input, and the round trip of the rest.
 // Input: one byte of key length, the key, then the block.
-#include "fuzz/support/FuzzSupport.h"
 #include "framework/platform/services/Xxtea.h"
+#include "fuzz/support/FuzzSupport.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -40,6 +40,90 @@ std::optional<Int> toSaturated(const nlohmann::json& value, bool* saturated) {
     return result;
 }
 
+/// What follows a MessagePack head byte: `fixed` bytes of payload, or a big-endian length of `lengthBytes`
+/// counting the payload bytes (strings, binaries; an ext adds its type byte) or a container's elements.
+struct MsgpackHead {
+    bool valid = true;
+    bool container = false;
+    bool pairs = false;           // a map: two values per element
+    std::uint64_t count = 0;      // the elements of a fixarray or fixmap
+    std::uint64_t fixed = 0;      // payload bytes of fixed-size values
+    std::uint64_t extra = 0;      // the type byte of an ext
+    std::size_t lengthBytes = 0;  // width of the length that follows the head
+};
+
+MsgpackHead msgpackHead(std::uint8_t byte) {
+    MsgpackHead head;
+    if (byte <= 0x7f || byte >= 0xe0 || byte == 0xc0 || byte == 0xc2 || byte == 0xc3)
+        return head;  // fixints, nil, false, true
+    if (byte <= 0x9f) {
+        head.container = true;
+        head.pairs = byte <= 0x8f;
+        head.count = byte & 0x0fu;
+        return head;
+    }
+    if (byte <= 0xbf) {
+        head.fixed = byte & 0x1fu;  // fixstr
+        return head;
+    }
+    switch (byte) {
+        case 0xc4:  // bin 8, 16, 32
+        case 0xd9:  // str 8, 16, 32
+            head.lengthBytes = 1;
+            break;
+        case 0xc5:
+        case 0xda:
+            head.lengthBytes = 2;
+            break;
+        case 0xc6:
+        case 0xdb:
+            head.lengthBytes = 4;
+            break;
+        case 0xc7:  // ext 8, 16, 32
+        case 0xc8:
+        case 0xc9:
+            head.lengthBytes = std::size_t{1} << (byte - 0xc7);
+            head.extra = 1;
+            break;
+        case 0xcc:  // uint 8, int 8
+        case 0xd0:
+            head.fixed = 1;
+            break;
+        case 0xcd:
+        case 0xd1:
+            head.fixed = 2;
+            break;
+        case 0xca:  // float 32, uint 32, int 32
+        case 0xce:
+        case 0xd2:
+            head.fixed = 4;
+            break;
+        case 0xcb:
+        case 0xcf:
+        case 0xd3:
+            head.fixed = 8;
+            break;
+        case 0xd4:  // fixext 1, 2, 4, 8, 16: a type byte, then the data
+        case 0xd5:
+        case 0xd6:
+        case 0xd7:
+        case 0xd8:
+            head.fixed = 1 + (std::uint64_t{1} << (byte - 0xd4));
+            break;
+        case 0xdc:  // array 16, 32; map 16, 32
+        case 0xdd:
+        case 0xde:
+        case 0xdf:
+            head.container = true;
+            head.pairs = byte >= 0xde;
+            head.lengthBytes = (byte - 0xdc) % 2 == 0 ? 2 : 4;
+            break;
+        default:
+            head.valid = false;  // 0xc1 is never used
+    }
+    return head;
+}
+
 }  // namespace
 
 bool jsonNestsWithin(std::string_view text, std::size_t limit) {
@@ -68,18 +152,12 @@ bool msgpackNestsWithin(const std::uint8_t* bytes, std::size_t size, std::size_t
     // Values still to read in each open container; the bottom entry is the one top-level value.
     std::vector<std::uint64_t> open{1};
     std::size_t at = 0;
-    auto bigEndian = [&](std::size_t width, std::uint64_t& out) {
+    auto readLength = [&](std::size_t width, std::uint64_t& out) {
         if (size - at < width)
             return false;
         out = 0;
         for (std::size_t k = 0; k < width; ++k) out = out << 8 | bytes[at + k];
         at += width;
-        return true;
-    };
-    auto skip = [&](std::uint64_t count) {
-        if (size - at < count)
-            return false;
-        at += static_cast<std::size_t>(count);
         return true;
     };
     while (!open.empty()) {
@@ -90,50 +168,26 @@ bool msgpackNestsWithin(const std::uint8_t* bytes, std::size_t size, std::size_t
         --open.back();
         if (at >= size)
             return false;
-        const std::uint8_t head = bytes[at++];
-        std::uint64_t count = 0;  // elements of a container
-        bool container = false;
-        std::uint64_t length = 0;
-        if (head <= 0x7f || head >= 0xe0 || head == 0xc0 || head == 0xc2 || head == 0xc3) {
-            // fixint, nil, false, true
-        } else if (head <= 0x8f) {
-            container = true;
-            count = 2u * (head & 0x0fu);
-        } else if (head <= 0x9f) {
-            container = true;
-            count = head & 0x0fu;
-        } else if (head <= 0xbf) {
-            if (!skip(head & 0x1fu))
-                return false;
-        } else {
-            switch (head) {
-                case 0xc4: case 0xd9: if (!bigEndian(1, length) || !skip(length)) return false; break;  // bin8, str8
-                case 0xc5: case 0xda: if (!bigEndian(2, length) || !skip(length)) return false; break;  // bin16, str16
-                case 0xc6: case 0xdb: if (!bigEndian(4, length) || !skip(length)) return false; break;  // bin32, str32
-                case 0xc7: if (!bigEndian(1, length) || !skip(length + 1)) return false; break;          // ext8
-                case 0xc8: if (!bigEndian(2, length) || !skip(length + 1)) return false; break;          // ext16
-                case 0xc9: if (!bigEndian(4, length) || !skip(length + 1)) return false; break;          // ext32
-                case 0xcc: case 0xd0: if (!skip(1)) return false; break;
-                case 0xcd: case 0xd1: if (!skip(2)) return false; break;
-                case 0xca: case 0xce: case 0xd2: if (!skip(4)) return false; break;
-                case 0xcb: case 0xcf: case 0xd3: if (!skip(8)) return false; break;
-                case 0xd4: if (!skip(2)) return false; break;  // fixext 1 .. 16: a type byte, then the data
-                case 0xd5: if (!skip(3)) return false; break;
-                case 0xd6: if (!skip(5)) return false; break;
-                case 0xd7: if (!skip(9)) return false; break;
-                case 0xd8: if (!skip(17)) return false; break;
-                case 0xdc: container = true; if (!bigEndian(2, count)) return false; break;  // array16
-                case 0xdd: container = true; if (!bigEndian(4, count)) return false; break;  // array32
-                case 0xde: container = true; if (!bigEndian(2, count)) return false; count *= 2; break;  // map16
-                case 0xdf: container = true; if (!bigEndian(4, count)) return false; count *= 2; break;  // map32
-                default: return false;  // 0xc1 is never used
+        const MsgpackHead head = msgpackHead(bytes[at++]);
+        if (!head.valid)
+            return false;
+        std::uint64_t length = head.count;
+        if (head.lengthBytes > 0 && !readLength(head.lengthBytes, length))
+            return false;
+        if (head.container) {
+            const std::uint64_t values = head.pairs ? 2 * length : length;
+            if (values > 0) {
+                if (open.size() > limit)  // the bottom entry is no container
+                    return false;
+                open.push_back(values);
             }
+            continue;
         }
-        if (container && count > 0) {
-            if (open.size() > limit)  // the bottom entry is no container
-                return false;
-            open.push_back(count);
-        }
+        // Every element takes at least a byte, so counts beyond the bytes fail here, in linear time.
+        const std::uint64_t payload = head.fixed + head.extra + (head.lengthBytes > 0 ? length : 0);
+        if (size - at < payload)
+            return false;
+        at += static_cast<std::size_t>(payload);
     }
     return true;
 }

@@ -54,9 +54,10 @@ void setUp() {
     // In memory where the machine has it: the readers' writes end in fsync, which a busy disk can stretch
     // past the time-out of an input.
     std::error_code noShm;
-    const std::filesystem::path temp = std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", noShm)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
+    const std::filesystem::path temp =
+        std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", noShm)
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
     const auto base = temp / ("tarnesk-fuzz-" + std::to_string(::getpid()));
     g_writableDir = base.string() + "/";
     removeWritableDir();

@@ -37,7 +37,8 @@ TEST_F(JsonInputTest, JsonNestedToTheLimitParsesAndOneDeeperIsRefused) {
 }
 
 TEST_F(JsonInputTest, JsonThatDoesNotParseIsDiscardedWithoutThrowing) {
-    for (const char* text : {"", "{", "[1,]", "{\"a\" 1}", "\xff"}) EXPECT_TRUE(engine::parseJsonInput(text).is_discarded()) << text;
+    for (const char* text : {"", "{", "[1,]", "{\"a\" 1}", "\xff"})
+        EXPECT_TRUE(engine::parseJsonInput(text).is_discarded()) << text;
     EXPECT_EQ(engine::parseJsonInput(R"({"a": [1, 2.5, "x"]})"), json::parse(R"({"a": [1, 2.5, "x"]})"));
 }
 
@@ -49,9 +50,13 @@ TEST_F(JsonInputTest, MsgpackNestedToTheLimitDecodesAndOneDeeperIsRefused) {
 }
 
 TEST_F(JsonInputTest, MsgpackWalkerAgreesWithTheDecoderOnEveryKind) {
-    const json document = {{"int", -5},         {"big", 1ull << 40},     {"float", 2.5},
-                           {"text", std::string(300, 'x')},             {"bin", json::binary({1, 2, 3})},
-                           {"list", {1, "a", nullptr, true, false}},    {"map", {{"k", {{"deep", {1}}}}}},
+    const json document = {{"int", -5},
+                           {"big", 1ull << 40},
+                           {"float", 2.5},
+                           {"text", std::string(300, 'x')},
+                           {"bin", json::binary({1, 2, 3})},
+                           {"list", {1, "a", nullptr, true, false}},
+                           {"map", {{"k", {{"deep", {1}}}}}},
                            {"ext", json::binary(std::vector<std::uint8_t>(20, 7), 5)}};
     const std::vector<std::uint8_t> bytes = json::to_msgpack(document);
     EXPECT_TRUE(engine::msgpackNestsWithin(bytes.data(), bytes.size(), 4));
@@ -64,10 +69,10 @@ TEST_F(JsonInputTest, MsgpackWalkerAgreesWithTheDecoderOnEveryKind) {
 
 TEST_F(JsonInputTest, MsgpackCountsBeyondTheBytesEndTheWalkAtTheEnd) {
     // array32 and map32 claiming four billion elements, and a str32 claiming four gigabytes.
-    for (const std::vector<std::uint8_t>& bytes : {std::vector<std::uint8_t>{0xdd, 0xff, 0xff, 0xff, 0xff, 0x01},
-                                                   std::vector<std::uint8_t>{0xdf, 0xff, 0xff, 0xff, 0xff, 0x01},
-                                                   std::vector<std::uint8_t>{0xdb, 0xff, 0xff, 0xff, 0xff, 'a'},
-                                                   std::vector<std::uint8_t>{0xc1}}) {
+    for (const std::vector<std::uint8_t>& bytes :
+         {std::vector<std::uint8_t>{0xdd, 0xff, 0xff, 0xff, 0xff, 0x01},
+          std::vector<std::uint8_t>{0xdf, 0xff, 0xff, 0xff, 0xff, 0x01},
+          std::vector<std::uint8_t>{0xdb, 0xff, 0xff, 0xff, 0xff, 'a'}, std::vector<std::uint8_t>{0xc1}}) {
         EXPECT_FALSE(engine::msgpackNestsWithin(bytes.data(), bytes.size(), kMaxDocumentDepth));
         EXPECT_TRUE(engine::parseMsgpackInput(bytes.data(), bytes.size()).is_discarded());
     }
