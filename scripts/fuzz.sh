@@ -58,10 +58,10 @@ for target in "${targets[@]}"; do
         "$build_dir/fuzz/fuzz_$target" "$corpus" "${seeds[@]}" \
         -fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 \
         -max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 -malloc_limit_mb=1024 \
-        -artifact_prefix="$artifacts" -print_final_stats=1 "${options[@]}" >"$log" 2>&1 || status=$?
+        -artifact_prefix="$artifacts" -print_final_stats=1 -print_funcs=0 "${options[@]}" >"$log" 2>&1 || status=$?
     # Fork mode prints "#<execs>: cov: <edges> ft: <features> corp: ..." as it goes.
-    first=$(grep -m1 -oE '^#[0-9]+: cov: [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
-    last=$(grep -oE '^#[0-9]+: cov: [0-9]+' "$log" | tail -1 || true)
+    first=$(grep -m1 -oE '#[0-9]+: cov: [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)
+    last=$(grep -oE '#[0-9]+: cov: [0-9]+' "$log" | tail -1 || true)
     execs=$(echo "$last" | grep -oE '^#[0-9]+' | tr -d '#' || echo 0)
     cov=$(echo "$last" | grep -oE '[0-9]+$' || echo 0)
     if [ "$status" -eq 0 ]; then

@@ -158,6 +158,7 @@ def main():
     }
     atlas = "box.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nbox_closed\n  xy: 0, 0\n"
     put("skeleton_json", "box", json.dumps(skeleton) + "\n%%ATLAS%%\n" + atlas)
+    put("skeleton_json", "spin", json.dumps({"animations": {"spin": {"bones": {"b": {"rotate": [{"time": 0.25}]}}}}}))
     put("skeleton_json", "old_skins", json.dumps({"skins": {"default": {"box": {"a": {}}}},
                                                   "animations": {"a": {"events": [{"time": 1, "name": "e"}]}}}))
 
