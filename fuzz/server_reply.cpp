@@ -2,9 +2,9 @@
 // (gzip decoding included) to the callbacks the game registers.
 // Input: one byte choosing the status, one byte of flags, then the body bytes as sent.
 #include "engine/base/Clock.h"
+#include "framework/core/DocumentUtils.h"
 #include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/services/QuantileManager.h"
-#include "framework/ui/util/DocumentUtils.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/ReplyServer.h"
 

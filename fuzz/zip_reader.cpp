@@ -1,7 +1,6 @@
 // The zip reader on arbitrary bytes, directly and through the zip resource reader, with every entry read.
 #include "engine/platform/ZipReader.h"
 #include "framework/platform/services/ZipResLoader.h"
-#include "framework/ui/util/DocumentUtils.h"
 #include "fuzz/support/FuzzSupport.h"
 
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/FileUtils.h"
+#include "framework/core/AppSettings.h"
 #include "framework/platform/services/Xxtea.h"
-#include "framework/ui/util/AppSettings.h"
 #include "services/Stats.h"
 
 #include <nlohmann/json.hpp>

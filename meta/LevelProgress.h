@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/ProgressTimer.h"
+#include "framework/ui/widgets/ZorvanProgressTimer.h"
 #include "meta/LevelManager.h"
 
 namespace engine {
@@ -9,7 +9,7 @@ class Label;
 
 /// The level bar of the classic scene: the experience towards the next level as a bar filling from the
 /// left, with the level's text on it. It listens to the level manager for its whole life.
-class LevelProgress : public engine::ProgressTimer, public LevelListener {
+class LevelProgress : public zorvan::ZorvanProgressTimer, public LevelListener {
 public:
     /// Registers with `LevelManager::shared()`; use `zorvan::make` or `zorvan::create`.
     LevelProgress();

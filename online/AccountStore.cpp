@@ -1,10 +1,12 @@
 #include "online/AccountStore.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/bridge/Fenwa.h"
+#include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/storage/Settings.h"
 
 #include <nlohmann/json.hpp>
@@ -91,14 +93,14 @@ void AccountStore::saveData() {
     }
 }
 
-void AccountStore::onFacebookRsp(const std::string& uid, const std::string& accessToken, const std::string&,
-                                 const std::string&) {
+void AccountStore::onFacebookRsp(const std::string& uid, const std::string& accessToken, const std::string& name,
+                                 const std::string& avatar) {
     if (uid.empty() || accessToken.empty()) {
         onSignInFailed();
         return;
     }
-    // Binding ("user/bindFacebook") goes through the server client.
-    engine::log("[AccountStore] facebook sign-in answered");
+    bind("user/bindFacebook", json{{"uid", uid}, {"name", name}, {"avatar", avatar}, {"accessToken", accessToken}},
+         kFacebookAccount);
 }
 
 void AccountStore::onGoogleRsp(const std::string&, const std::string& idToken, const std::string&, const std::string&) {
@@ -106,8 +108,30 @@ void AccountStore::onGoogleRsp(const std::string&, const std::string& idToken, c
         onSignInFailed();
         return;
     }
-    // Binding ("user/bindGoogle") goes through the server client.
-    engine::log("[AccountStore] google sign-in answered");
+    bind("user/bindGoogle", json{{"idToken", idToken}}, kGoogleAccount);
+}
+
+void AccountStore::bind(const std::string& path, const json& body, int accountType) {
+    // The request carries the session token, which tells the server which account to bind.
+    zorvan::NetworkUtils::POST(path, body, [accountType](bool ok, const std::string& reply) {
+        if (!ok) {
+            shared()->onSignInFailed();
+            return;
+        }
+        shared()->handleSignInRsp(accountType, reply);
+    });
+}
+
+void AccountStore::handleSignInRsp(int accountType, const std::string& reply) {
+    // Only checked: the account keeps the id, token, name and avatar it registered with.
+    if (!json::accept(reply)) {
+        engine::log("[AccountStore] Got wrong rsp from server");
+        onSignInFailed();
+        return;
+    }
+    m_account.type = accountType;
+    m_account.ts = engine::Clock::shared()->wallSeconds();
+    saveData();
 }
 
 void AccountStore::onFacebookAvatarRsp(const std::string&) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -19,6 +21,8 @@ struct AccountInfo {
 class AccountStore {
 public:
     static constexpr const char* kAccountFile = "guid";
+    static constexpr int kFacebookAccount = 1;
+    static constexpr int kGoogleAccount = 3;
 
     /// The store, created on first use; it loads the account file then. Never fails.
     static AccountStore* shared();
@@ -34,10 +38,12 @@ public:
     [[nodiscard]] int getAccountId() const { return m_account.id; }
     [[nodiscard]] const AccountInfo& getAccount() const { return m_account; }
 
-    /// The Java side's Facebook answer; an empty uid or token is a failed sign-in.
+    /// The Java side's Facebook answer; an empty uid or token is a failed sign-in, anything else is bound to
+    /// the account on the server ("user/bindFacebook"), which makes it a Facebook account once the reply parses.
     void onFacebookRsp(const std::string& uid, const std::string& accessToken, const std::string& name,
                        const std::string& avatar);
-    /// The Java side's Google answer; only the ID token is read, an empty one is a failed sign-in.
+    /// The Java side's Google answer; only the ID token is read, an empty one is a failed sign-in; otherwise bound
+    /// as "user/bindGoogle".
     void onGoogleRsp(const std::string& first, const std::string& idToken, const std::string& third,
                      const std::string& fourth);
     /// The Facebook picture answer is not used.
@@ -52,6 +58,8 @@ public:
 
 private:
     AccountStore() = default;
+    void bind(const std::string& path, const nlohmann::json& body, int accountType);
+    void handleSignInRsp(int accountType, const std::string& reply);
 
     AccountInfo m_account;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
+#include "framework/platform/services/UrlSprite.h"
 #include "framework/ui/layout/SpriteMakers.h"
 
 namespace {
@@ -47,20 +48,26 @@ bool Avatar::init(const std::string& url, int type) {
 
 void Avatar::setAvatar(const std::string& url) {
     m_url = url;
-    // The remote picture itself is shown by the picture sprite of the online area.
     const engine::Size& size = getContentSize();
-    if (!url.empty()) {
-        if (m_placeholder) {
-            m_placeholder->removeFromParent();
-            m_placeholder = nullptr;
-        }
-        return;
+    const engine::Vec2 centre(size.width / 2, size.height / 2);
+    if (m_picture) {
+        m_picture->setUrl(url);
+    } else if ((m_picture = zorvan::UrlSprite::create(size, url))) {
+        m_picture->setPosition(centre);
+        addChild(m_picture, 0);
     }
-    if (!m_placeholder) {
+    if (!url.empty() && m_placeholder) {
+        m_placeholder->removeFromParent();
+        m_placeholder = nullptr;
+    } else if (url.empty() && !m_placeholder) {
         m_placeholder = zorvan::makeSprite(this, "avatar/img_portrait_0.png");
         if (m_placeholder)
-            m_placeholder->setPosition(size.width / 2, size.height / 2);
+            m_placeholder->setPosition(centre);
     }
-    if (m_placeholder && m_type == kCircle)
-        m_placeholder->setScale(kCirclePictureScale);
+    if (m_type == kCircle) {
+        if (m_picture)
+            m_picture->setScale(kCirclePictureScale);
+        if (m_placeholder)
+            m_placeholder->setScale(kCirclePictureScale);
+    }
 }

@@ -8,6 +8,10 @@ namespace engine {
 class Sprite;
 }
 
+namespace zorvan {
+class UrlSprite;
+}
+
 /// The player's portrait: a picture clipped to a rounded square with a nine-slice frame, or to a circle
 /// with a round frame, and a placeholder portrait while no address is set.
 class Avatar : public engine::ClippingNode {
@@ -29,9 +33,12 @@ public:
     [[nodiscard]] const std::string& getUrl() const { return m_url; }
     /// The placeholder portrait while it is shown, else nullptr.
     [[nodiscard]] engine::Sprite* getPlaceholder() const { return m_placeholder; }
+    /// The picture of the address, made by the first `setAvatar`.
+    [[nodiscard]] zorvan::UrlSprite* getPicture() const { return m_picture; }
 
 private:
     int m_type = kSquare;
     std::string m_url;
+    zorvan::UrlSprite* m_picture = nullptr;   // borrowed: a child
     engine::Sprite* m_placeholder = nullptr;  // borrowed: a child while it is shown
 };

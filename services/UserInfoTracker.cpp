@@ -1,9 +1,12 @@
 #include "services/UserInfoTracker.h"
 
-#include "engine/base/Log.h"
 #include "framework/platform/bridge/Fenwa.h"
+#include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/storage/Settings.h"
+#include "framework/ui/text/Localization.h"
 #include "online/AccountStore.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zorvan {
 
@@ -38,9 +41,20 @@ void UserInfoTracker::upload() {
     if ((pushToken.empty() && appleToken.empty()) || AccountStore::shared()->getToken().empty())
         return;
     Settings::set(kTimezoneKey, fenwa::getTimeZone());
-    // The "user/extInfo" request goes out through the server client; until it is sent and accepted the
-    // information stays marked as changed, so the next trigger tries again.
-    engine::log("[UserInfoTracker] user info pending upload");
+    const bool withAnalyticsId = !fenwa::getFirebaseAnalyticsID().empty();
+    const nlohmann::json body = {{"apple_push_token", appleToken},
+                                 {"firebase_push_token", pushToken},
+                                 {"firebase_id", fenwa::getFirebaseAnalyticsID()},
+                                 {"timezone", fenwa::getTimeZone()},
+                                 {"language", getLanguageCode()}};
+    // Until the server has accepted it the information stays marked as changed, so the next trigger tries again.
+    NetworkUtils::POST("user/extInfo", body, [withAnalyticsId](bool ok, const std::string&) {
+        if (!ok)
+            return;
+        Settings::set(kDirtyKey, false);
+        if (withAnalyticsId)
+            Settings::set(kFirebaseIdUploadedKey, true);
+    });
 }
 
 }  // namespace zorvan

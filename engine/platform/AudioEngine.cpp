@@ -1,8 +1,8 @@
 #include "engine/platform/AudioEngine.h"
 
+#include "engine/base/MainLoop.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,7 @@ void RecordingAudioBackend::preload(const std::string& path, std::function<void(
     bool found = FileUtils::shared()->isFileExist(path);
     record({"preload", path, -1, false, 0.0f, found});
     if (done)
-        Director::shared()->postToMain([done = std::move(done), found] { done(found); });
+        MainLoop::shared()->postToMain([done = std::move(done), found] { done(found); });
 }
 
 int RecordingAudioBackend::play2d(const std::string& path, bool loop, float volume) {

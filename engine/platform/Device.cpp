@@ -1,7 +1,6 @@
 #include "engine/platform/Device.h"
 
 #include "engine/base/ResetHooks.h"
-#include "engine/scene/Director.h"
 
 #include <mutex>
 
@@ -15,6 +14,7 @@ struct Facts {
     std::mutex mutex;
     std::string language = kDefaultLanguage;
     std::string locale = kDefaultLocale;
+    float dpi = Device::kDefaultDpi;
 };
 
 Facts& facts() {
@@ -24,6 +24,7 @@ Facts& facts() {
             std::lock_guard lock(created->mutex);
             created->language = kDefaultLanguage;
             created->locale = kDefaultLocale;
+            created->dpi = Device::kDefaultDpi;
         });
         return created;
     }();
@@ -53,11 +54,13 @@ void Device::setLocale(const std::string& locale) {
 }
 
 float Device::getDPI() {
-    return Director::shared()->getDpi();
+    std::lock_guard lock(facts().mutex);
+    return facts().dpi;
 }
 
 void Device::setDPI(float dpi) {
-    Director::shared()->setDpi(dpi);
+    std::lock_guard lock(facts().mutex);
+    facts().dpi = dpi > 0.0f ? dpi : kDefaultDpi;
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/platform/HttpClient.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainLoop.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/TaskPool.h"
-#include "engine/scene/Director.h"
 
 #include <curl/curl.h>
 
@@ -237,11 +237,8 @@ void HttpClient::networkLoop() {
     std::map<CURL*, std::unique_ptr<Transfer>> active;
 
     auto post = [](std::unique_ptr<Transfer> transfer) {
-        Director* director = Director::current();
-        if (!director)
-            return;
-        director->postToMain([onMain = std::move(transfer->job->onMain),
-                              result = std::move(transfer->result)]() mutable { onMain(std::move(result)); });
+        MainLoop::shared()->postToMain([onMain = std::move(transfer->job->onMain),
+                                        result = std::move(transfer->result)]() mutable { onMain(std::move(result)); });
     };
 
     auto finish = [&](std::unique_ptr<Transfer> transfer, CURLcode code, const std::string& ownError) {

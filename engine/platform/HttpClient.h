@@ -28,7 +28,7 @@ struct HttpTransferResult {
 
 /// The HTTP client on libcurl. One network thread runs every transfer at once (a libcurl multi handle,
 /// which also keeps connections alive between requests). Replies are handed to the main thread through
-/// Director::postToMain in the order the transfers finish, so they always arrive at a later step than
+/// MainLoop::postToMain in the order the transfers finish, so they always arrive at a later step than
 /// `send`. Requests are made on the main thread only.
 ///
 /// Time-outs are client-wide: the connect time-out bounds the connection set-up; the read time-out

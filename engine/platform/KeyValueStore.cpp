@@ -1,9 +1,9 @@
 #include "engine/platform/KeyValueStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainLoop.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
 
 #include <sqlite3.h>
 
@@ -95,17 +95,15 @@ KeyValueStore* KeyValueStore::shared() {
         (void)resetRegistered;
         g_instance = new KeyValueStore();
     }
-    // The end hook lives on the director, so it is added once one exists (never from the IO worker,
-    // which only sees an existing director).
+    // The end of the main loop flushes what is still buffered. A reset empties the loop's hooks and
+    // this flag with it, so the hook is added again by the first use after a reset.
     if (!g_endHookRegistered) {
-        if (Director* director = Director::current()) {
-            director->addEndHook([] {
-                std::lock_guard hookLock(g_instanceMutex);
-                if (g_instance)
-                    g_instance->flush();
-            });
-            g_endHookRegistered = true;
-        }
+        MainLoop::shared()->addEndHook([] {
+            std::lock_guard hookLock(g_instanceMutex);
+            if (g_instance)
+                g_instance->flush();
+        });
+        g_endHookRegistered = true;
     }
     return g_instance;
 }

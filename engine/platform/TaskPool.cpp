@@ -1,8 +1,8 @@
 #include "engine/platform/TaskPool.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainLoop.h"
 #include "engine/base/ResetHooks.h"
-#include "engine/scene/Director.h"
 
 #include <atomic>
 #include <exception>
@@ -63,13 +63,8 @@ void TaskPool::run() {
         } catch (...) {
             log("[TaskPool] an IO task threw a non-standard exception");
         }
-        if (entry.onMain) {
-            if (Director* director = Director::current()) {
-                director->postToMain(std::move(entry.onMain));
-            } else {
-                log("[TaskPool] no director; an IO completion was dropped");
-            }
-        }
+        if (entry.onMain)
+            MainLoop::shared()->postToMain(std::move(entry.onMain));
         {
             std::lock_guard lock(m_mutex);
             --m_unfinished;

@@ -10,7 +10,7 @@ namespace engine {
 
 /// The asynchronous task pool. Its IO queue has exactly one worker thread that runs tasks one at a
 /// time in the order they were queued. A task's completion callback is posted to the main thread and
-/// runs at a later step (Director::postToMain), never inside the call that queued the task.
+/// runs at a later step (MainLoop::postToMain), never inside the call that queued the task.
 /// An exception escaping a task is caught and logged; the worker goes on with the next task.
 class TaskPool {
 public:

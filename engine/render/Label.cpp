@@ -3,9 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/FontFace.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ResourceFiles.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Renderer.h"
 
 #include <algorithm>
 

@@ -134,6 +134,10 @@ public:
         float x = 0.0f;
         float baseline = 0.0f;
     };
+    /// The bitmap font of a bitmap-font label (nullptr for the other kinds); lives for the process.
+    [[nodiscard]] const BitmapFont* getBitmapFont() const {
+        return m_type == LabelType::BmFont ? m_bitmapFont : nullptr;
+    }
     /// A bitmap font's first page picture, or nullptr.
     [[nodiscard]] Texture2D* getPageTexture() const { return m_pageTexture.get(); }
     /// The laid-out lines (layout runs first if needed).

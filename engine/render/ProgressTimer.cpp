@@ -1,6 +1,6 @@
 #include "engine/render/ProgressTimer.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/render/FontFace.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 #include <expat.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
 
 #include <functional>
@@ -10,14 +11,70 @@
 
 namespace engine {
 
-/// What the JSON skeleton says, as far as playing it needs: names of bones, slots, skins with their
-/// attachments, events, and animations with their durations (the last keyframe time; under a millisecond
-/// counts as 0) and event keys.
+/// What the JSON skeleton says, as far as playing and drawing it needs: bones with their setup pose,
+/// slots, skins with their attachments, events, animations with their durations (the last keyframe
+/// time; under a millisecond counts as 0), event keys and bone and slot timelines, and the atlas's pages
+/// and regions.
 struct SkeletonData {
+    struct Bone {
+        std::string name;
+        int parent = -1;  // index into boneData, -1 for a root
+        float x = 0.0f;
+        float y = 0.0f;
+        float rotation = 0.0f;  // degrees, counterclockwise
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+    };
     struct Slot {
         std::string name;
         std::string bone;
         std::string setupAttachment;
+        int boneIndex = 0;
+        Color4F color;
+    };
+    /// A skin's attachment. Regions draw their rectangle; other kinds (meshes...) are drawn as the
+    /// rectangle of their region too.
+    struct Attachment {
+        std::string type = "region";
+        std::string path;  // the atlas region's name
+        float x = 0.0f;
+        float y = 0.0f;
+        float rotation = 0.0f;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float width = 0.0f;  // 0: the region's size
+        float height = 0.0f;
+        Color4F color;
+    };
+    /// One key: rotate keeps the angle in `a`, translate and scale x and y in `a` and `b`.
+    struct Key {
+        float time = 0.0f;
+        float a = 0.0f;
+        float b = 0.0f;
+    };
+    struct BoneTimeline {
+        int bone = 0;
+        std::vector<Key> rotate;
+        std::vector<Key> translate;
+        std::vector<Key> scale;
+    };
+    struct AttachmentKey {
+        float time = 0.0f;
+        std::string name;  // empty: the slot shows nothing
+    };
+    struct ColorKey {
+        float time = 0.0f;
+        Color4F color;
+    };
+    struct SlotTimeline {
+        int slot = 0;
+        std::vector<AttachmentKey> attachment;
+        std::vector<ColorKey> color;
+    };
+    struct Region {
+        std::size_t page = 0;
+        Rect rect;  // in the page, points, y down; the unturned size even when turned
+        bool rotated = false;
     };
     struct EventKey {
         float time = 0.0f;
@@ -30,13 +87,18 @@ struct SkeletonData {
         std::string name;
         float duration = 0.0f;
         std::vector<EventKey> events;  // by time
+        std::vector<BoneTimeline> boneTimelines;
+        std::vector<SlotTimeline> slotTimelines;
     };
     std::vector<std::string> bones;
+    std::vector<Bone> boneData;  // in the file's order, parents first
     std::vector<Slot> slots;
     std::map<std::string, std::map<std::string, std::vector<std::string>>> skins;  // skin -> slot -> attachments
     std::map<std::string, Animation> animations;
     std::vector<std::string> eventNames;
+    std::map<std::string, std::map<std::string, std::map<std::string, Attachment>>> attachments;  // skin, slot, name
     std::vector<std::string> atlasPages;  // full paths of the page pictures
+    std::map<std::string, Region> regions;
 
     [[nodiscard]] const Animation* findAnimation(const std::string& name) const;
 };
@@ -63,7 +125,8 @@ private:
     int m_completedLoops = 0;
 };
 
-/// A skeletal animation read from the JSON skeleton format and its atlas. Headless it draws nothing;
+/// A skeletal animation read from the JSON skeleton format and its atlas. It draws each slot's
+/// attachment as a quad of its atlas region, posed at the tracks' current times (linear between keys);
 /// it advances its tracks each step while running (pausing with the node) and reports completions:
 /// a non-looping animation completes once when its duration has played, a looping one at the end of
 /// every loop. The completion listener is one slot; a later set replaces the earlier. Listeners may
@@ -81,7 +144,7 @@ public:
     using EventListener = std::function<void(TrackEntry* entry, const Event& event)>;
 
     /// Returns an autoreleased node, or nullptr with a log line when the skeleton or atlas file is
-    /// missing or unreadable. `scale` is recorded; headless nothing is drawn.
+    /// missing or unreadable. `scale` scales the skeleton's positions and sizes when drawn.
     static SkeletonAnimation* createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                  float scale = 1.0f);
     /// The binary format is not supported: always nullptr, with a log line.
@@ -116,8 +179,12 @@ public:
     [[nodiscard]] const std::vector<std::string>& getAtlasPages() const { return m_data->atlasPages; }
     [[nodiscard]] float getScale() const { return m_scale; }
 
+    /// The world transform of every bone (node space, skeleton scale applied) at the tracks' times.
+    [[nodiscard]] std::vector<AffineTransform> computeBonePose() const;
+
     void onEnter() override;
     void update(float dt) override;
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     SkeletonAnimation() = default;
@@ -127,10 +194,13 @@ protected:
 
 private:
     void advanceTrack(int trackIndex, float dt);
+    /// Where each track's animation stands: looping tracks wrap, others hold their last pose.
+    [[nodiscard]] std::vector<std::pair<const SkeletonData::Animation*, float>> trackPoses() const;
 
     std::shared_ptr<const SkeletonData> m_data;  // shared by every node of the same files
     std::map<int, RefPtr<TrackEntry>> m_tracks;
     std::map<std::string, std::string> m_slotAttachments;
+    std::vector<RefPtr<Texture2D>> m_pageTextures;  // by page; null where the picture did not load
     std::string m_skin;
     float m_scale = 1.0f;
     float m_timeScale = 1.0f;

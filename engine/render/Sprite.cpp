@@ -1,9 +1,9 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/base/Log.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 namespace {

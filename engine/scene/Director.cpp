@@ -4,12 +4,15 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainLoop.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionScene.h"
+
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -71,7 +74,7 @@ void Director::step(float dt) {
         return;
 
     applyPendingSceneChange();
-    drainPosted();
+    MainLoop::shared()->drainPosted();
     m_scheduler->update(dt);
     m_actionManager->update(dt);
 
@@ -87,29 +90,41 @@ void Director::step(float dt) {
     m_renderer.clear();
     if (Scene* scene = getRunningScene())
         scene->visit(m_renderer, AffineTransform::IDENTITY, 0);
+    // Before the pool drains: the commands' nodes are only sure to be alive within this step.
+    if (m_frameRenderer)
+        m_frameRenderer->renderFrame(m_renderer.sortedCommands(), getFrameViewport());
 
     AutoreleasePool::shared()->clear();
     ++m_totalFrames;
 }
 
+FrameViewport Director::getFrameViewport() const {
+    FrameViewport viewport;
+    if (!m_glView) {
+        viewport.width = static_cast<int>(std::lround(m_headlessVisibleSize.width));
+        viewport.height = static_cast<int>(std::lround(m_headlessVisibleSize.height));
+        return viewport;
+    }
+    const Size& frame = m_glView->getFrameSize();
+    const Size& design = m_glView->getDesignResolutionSize();
+    viewport.width = static_cast<int>(std::lround(frame.width));
+    viewport.height = static_cast<int>(std::lround(frame.height));
+    viewport.scale = m_glView->getScaleX();
+    viewport.origin = Vec2((frame.width - design.width * viewport.scale) * 0.5f,
+                           (frame.height - design.height * viewport.scale) * 0.5f);
+    return viewport;
+}
+
+bool Director::writeLastFrame(const std::string& path) const {
+    if (!m_frameRenderer) {
+        log("[Director] no frame renderer: cannot write %s", path.c_str());
+        return false;
+    }
+    return m_frameRenderer->writeLastFrame(path);
+}
+
 void Director::stepFrames(int steps, float dt) {
     for (int i = 0; i < steps; ++i) step(dt);
-}
-
-void Director::postToMain(std::function<void()> fn) {
-    if (!fn)
-        return;
-    std::lock_guard lock(m_postedMutex);
-    m_posted.push_back(std::move(fn));
-}
-
-void Director::drainPosted() {
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(m_postedMutex);
-        posted.swap(m_posted);
-    }
-    for (auto& fn : posted) fn();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -292,8 +307,7 @@ float Director::getScaleY() const {
 void Director::end() {
     if (m_endRequested)
         return;
-    auto hooks = m_endHooks;
-    for (auto& hook : hooks) hook();
+    MainLoop::shared()->runEndHooks();
     m_endRequested = true;
 }
 

@@ -2,11 +2,10 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/FrameRenderer.h"
+#include "engine/scene/Renderer.h"
 
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -24,15 +23,15 @@ class TransitionScene;
 /// One step, in this order:
 ///   1. apply a pending scene change with its life-cycle calls (a finished transition swaps in
 ///      its incoming scene here too);
-///   2. run the functions posted to the main thread, in FIFO order (those posted meanwhile wait);
+///   2. run the functions posted to the main thread (MainLoop), in FIFO order (those posted meanwhile
+///      wait);
 ///   3. per-frame updates, then keyed timers, then actions;
-///   4. visit the running scene (lazy layouts run here, headless too) into the draw list;
+///   4. visit the running scene (lazy layouts run here, headless too) into the draw list, and draw it
+///      when a frame renderer is installed;
 ///   5. drain the autorelease pool.
 /// Scene changes asked for anywhere (a callback, a touch) therefore happen at the next step.
 class Director {
 public:
-    static constexpr float kDefaultDpi = 160.0f;
-
     /// The director, created on first use.
     static Director* shared();
     /// The director if one exists, else nullptr (never creates one).
@@ -45,8 +44,6 @@ public:
     void step(float dt);
     /// Runs `steps` frames of dt each.
     void stepFrames(int steps, float dt);
-    /// Thread-safe: fn runs on the main thread at the next step, never inside this call.
-    void postToMain(std::function<void()> fn);
 
     void runWithScene(Scene* scene);
     /// Deferred to the next step. A TransitionScene runs as a transition from the running scene.
@@ -65,6 +62,15 @@ public:
     [[nodiscard]] EventDispatcher* getEventDispatcher() const { return m_eventDispatcher.get(); }
     [[nodiscard]] const Renderer& getRenderer() const { return m_renderer; }
 
+    /// Draws every step's draw list into pixels from now on (nullptr: no drawing, the headless default).
+    void setFrameRenderer(std::unique_ptr<FrameRenderer> renderer) { m_frameRenderer = std::move(renderer); }
+    [[nodiscard]] FrameRenderer* getFrameRenderer() const { return m_frameRenderer.get(); }
+    /// The framebuffer's size and the world's place in it: the GL view's frame with its "show all" scale,
+    /// or headless the visible size at scale 1.
+    [[nodiscard]] FrameViewport getFrameViewport() const;
+    /// Writes the last drawn frame as a PNG; false (logged) without a frame renderer or a drawn frame.
+    [[nodiscard]] bool writeLastFrame(const std::string& path) const;
+
     [[nodiscard]] GLView* getOpenGLView() const { return m_glView; }
     void setOpenGLView(GLView* view);
     /// The design size under "show all"; without a GL view, the headless size (750 x 1334 by default).
@@ -75,18 +81,16 @@ public:
     /// Pixels per design unit; 1 when there is no GL view yet.
     [[nodiscard]] float getScaleX() const;
     [[nodiscard]] float getScaleY() const;
-    [[nodiscard]] float getDpi() const { return m_dpi; }
-    void setDpi(float dpi) { m_dpi = dpi > 0.0f ? dpi : kDefaultDpi; }
 
     /// While stopped (app in the background), steps do nothing but move a stepped clock.
     void stopAnimation() { m_animationStopped = true; }
     void startAnimation() { m_animationStopped = false; }
     [[nodiscard]] bool isAnimationStopped() const { return m_animationStopped; }
 
-    /// Asks the main loop to end; the end hooks (the key-value store's flush) run first.
+    /// Asks the main loop to end; the end hooks (MainLoop::addEndHook: the key-value store's flush) run
+    /// first, once.
     void end();
     [[nodiscard]] bool isEndRequested() const { return m_endRequested; }
-    void addEndHook(std::function<void()> hook) { m_endHooks.push_back(std::move(hook)); }
 
     [[nodiscard]] std::uint64_t getTotalFrames() const { return m_totalFrames; }
 
@@ -104,26 +108,21 @@ private:
     void applyPendingSceneChange();
     void finishTransition(TransitionScene* transition);
     void exitScene(Scene* scene, bool cleanup);
-    void drainPosted();
 
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<EventDispatcher> m_eventDispatcher;
     Renderer m_renderer;
+    std::unique_ptr<FrameRenderer> m_frameRenderer;
 
     std::vector<Scene*> m_sceneStack;  // retained; the back is running
     Pending m_pending;
     float m_transitionElapsed = 0.0f;
 
-    std::mutex m_postedMutex;
-    std::vector<std::function<void()>> m_posted;
-
     GLView* m_glView = nullptr;  // retained
     Size m_headlessVisibleSize{750.0f, 1334.0f};
-    float m_dpi = kDefaultDpi;
     bool m_animationStopped = false;
     bool m_endRequested = false;
-    std::vector<std::function<void()>> m_endHooks;
     std::uint64_t m_totalFrames = 0;
 };
 

@@ -1,8 +1,9 @@
 #include "engine/ui/ScrollView.h"
 
 #include "engine/events/Touch.h"
-#include "engine/render/Renderer.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -280,8 +281,9 @@ void ScrollView::jumpToDestination(const Vec2& innerPosition) {
 float ScrollView::dragDistanceInInch(const Touch* touch) const {
     const Vec2 drag = touch->getLocation() - touch->getStartLocation();
     const Director* director = Director::shared();
-    const float dx = std::fabs(drag.x) * director->getScaleX() / director->getDpi();
-    const float dy = std::fabs(drag.y) * director->getScaleY() / director->getDpi();
+    const float dpi = Device::getDPI();
+    const float dx = std::fabs(drag.x) * director->getScaleX() / dpi;
+    const float dy = std::fabs(drag.y) * director->getScaleY() / dpi;
     switch (m_direction) {
         case Direction::None:
             return 0.0f;

@@ -1,8 +1,8 @@
 #include "meta/CoinManager.h"
 
 #include "engine/platform/FileUtils.h"
+#include "framework/core/AppSettings.h"
 #include "framework/platform/services/Xxtea.h"
-#include "framework/ui/util/AppSettings.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 

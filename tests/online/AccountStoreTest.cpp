@@ -4,8 +4,13 @@
 #include "framework/platform/storage/Settings.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/RenderFixtures.h"
 
 #include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -77,6 +82,60 @@ TEST_F(AccountStoreTest, SignOutOfAFacebookAccountSignsOutOfFacebookAndWipesTheD
     EXPECT_EQ(Settings::getInt(Settings::kFinishCount, 0), 0);
     AccountStore::shared()->loadData();
     EXPECT_EQ(AccountStore::shared()->getAccountId(), 0) << "the blank account was saved";
+}
+
+class AccountStoreServerTest : public AccountStoreTest {
+protected:
+    void SetUp() override {
+        AccountStoreTest::SetUp();
+        useGameServer(server.baseUrl());
+        writeAccountFile({{"id", 5}, {"token", "guest-token"}, {"name", "Guest"}, {"type", 0}});
+        AccountStore::shared()->loadData();
+    }
+    // Steps until the log holds `count` lines with `text`.
+    bool stepUntilLogged(const std::string& text, std::size_t count) {
+        for (int i = 0; i < 3000 && logs().count(text) < count; ++i) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return logs().count(text) == count;
+    }
+    json savedAccount() {
+        return json::from_msgpack(testing_support::readFileBytes(writableDir() / "guid"), true, false);
+    }
+
+    testing_support::LoopbackServer server;
+};
+
+TEST_F(AccountStoreServerTest, ABindThatParsesMakesTheAccountSocialAndSavesIt) {
+    server.on("POST", "/api/user/bindFacebook", testing_support::LoopbackServer::Reply::with(200, R"({"id": 99})"));
+    AccountStore::shared()->onFacebookRsp("uid", "access", "Ann", "https://x.invalid/a.png");
+    for (int i = 0; i < 3000 && AccountStore::shared()->getAccount().type == 0; ++i) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const AccountInfo& account = AccountStore::shared()->getAccount();
+    EXPECT_EQ(account.type, AccountStore::kFacebookAccount);
+    EXPECT_EQ(account.ts, static_cast<std::int64_t>(kStartWallTime));
+    EXPECT_EQ(account.id, 5) << "the reply's content is not read";
+    EXPECT_EQ(account.name, "Guest");
+    EXPECT_EQ(savedAccount()["type"], AccountStore::kFacebookAccount);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header("X-PKQ-SESSION-TOKEN"), std::vector<std::string>{"guest-token"})
+        << "names the account to bind";
+}
+
+TEST_F(AccountStoreServerTest, AFailedOrUnreadableBindIsAFailedSignIn) {
+    server.on("POST", "/api/user/bindFacebook", testing_support::LoopbackServer::Reply::with(200, "not json"));
+    server.on("POST", "/api/user/bindGoogle", testing_support::LoopbackServer::Reply::with(500, "{}"));
+    AccountStore::shared()->onFacebookRsp("uid", "access", "Ann", "");
+    ASSERT_TRUE(stepUntilLogged("sign-in failed", 1));
+    EXPECT_TRUE(logs().contains("Got wrong rsp from server"));
+    AccountStore::shared()->onGoogleRsp("", "id-token", "", "");
+    ASSERT_TRUE(stepUntilLogged("sign-in failed", 2));
+    EXPECT_EQ(AccountStore::shared()->getAccount().type, 0);
+    EXPECT_EQ(savedAccount()["type"], 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "framework/platform/services/UrlSprite.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "tests/support/EngineTest.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 class AvatarTest : public testing_support::EngineTest {
 protected:
+    static void frame(const std::string& name, const engine::Size& size) {
+        engine::SpriteFrameCache::shared()->addSpriteFrameOfSize(name, size);
+    }
     void SetUp() override {
         EngineTest::SetUp();
         auto* frames = engine::SpriteFrameCache::shared();
@@ -33,6 +37,10 @@ TEST_F(AvatarTest, EachTypeHasItsSizeMaskAndFrame) {
         EXPECT_EQ(avatar->getStencil()->getContentSize(), engine::Size(c.side, c.side));
         EXPECT_EQ(avatar->getStencil()->getAnchorPoint(), engine::Vec2::ZERO);
         EXPECT_EQ(avatar->getAlphaThreshold(), 0.5f);
+        ASSERT_NE(avatar->getPicture(), nullptr);
+        EXPECT_EQ(avatar->getPicture()->getBoxSize(), engine::Size(c.side, c.side));
+        EXPECT_EQ(avatar->getPicture()->getPosition(), engine::Vec2(c.side / 2, c.side / 2));
+        EXPECT_FLOAT_EQ(avatar->getPicture()->getScale(), c.placeholderScale);
         ASSERT_NE(avatar->getPlaceholder(), nullptr) << "an empty address shows the placeholder";
         EXPECT_FLOAT_EQ(avatar->getPlaceholder()->getScale(), c.placeholderScale);
         EXPECT_EQ(avatar->getPlaceholder()->getPosition(), engine::Vec2(c.side / 2, c.side / 2));
@@ -46,8 +54,10 @@ TEST_F(AvatarTest, EachTypeHasItsSizeMaskAndFrame) {
 TEST_F(AvatarTest, AnAddressRemovesThePlaceholderAndAnEmptyOneBringsItBack) {
     Avatar* avatar = zorvan::make<Avatar>(scene(), "", Avatar::kSquare);
     ASSERT_NE(avatar, nullptr);
+    frame("res/avatar/img_portrait_3.png", {90, 90});
     avatar->setAvatar("res/avatar/img_portrait_3.png");
     EXPECT_EQ(avatar->getPlaceholder(), nullptr);
+    EXPECT_EQ(avatar->getPicture()->getPicture(), "res/avatar/img_portrait_3.png") << "a local picture";
     avatar->setAvatar("");
     ASSERT_NE(avatar->getPlaceholder(), nullptr);
     EXPECT_EQ(avatar->getPlaceholder()->getParent(), avatar);

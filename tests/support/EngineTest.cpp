@@ -6,8 +6,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/TaskPool.h"
+#include "tests/support/RenderFixtures.h"
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 
 namespace testing_support {
@@ -26,8 +30,10 @@ std::filesystem::path makeTempDir() {
 
 void EngineTest::SetUp() {
     m_logs = std::make_unique<LogCapture>();
-    engine::setAssertHook(
-        [this](const char* tag, const char* message) { m_checkFailures.push_back(std::string(tag) + ": " + message); });
+    engine::setAssertHook([this](const char* tag, const char* message) {
+        std::lock_guard lock(m_checkMutex);
+        m_checkFailures.push_back(std::string(tag) + ": " + message);
+    });
     engine::Clock::shared()->setStepped(kStartWallTime);
     engine::Clock::shared()->setTimeZone("UTC");
     engine::Random::shared()->seed(5489u);
@@ -54,9 +60,46 @@ void EngineTest::TearDown() {
     engine::Director::resetForTest();
     engine::AutoreleasePool::shared()->clear();
     engine::setAssertHook(nullptr);
+    // After the reset, so misuse in clean-up (a node left running, a pool drained twice) counts too.
+    verifyCheckFailures();
     std::error_code ignored;
     std::filesystem::remove_all(m_writableDir, ignored);
     m_logs.reset();
+}
+
+void EngineTest::useAppSettings(const std::string& settingsObject) {
+    writeTextFile(m_writableDir / "config/app_settings.json", settingsObject);
+}
+
+void EngineTest::useGameServer(const std::string& serverAddress) {
+    useAppSettings(nlohmann::json{{"base_url", serverAddress + "/api/"}}.dump());
+}
+
+void EngineTest::expectCheckFailure(const std::string& text, int times) {
+    m_expectedChecks.push_back({text, times});
+}
+
+std::vector<std::string> EngineTest::checkFailures() const {
+    std::lock_guard lock(m_checkMutex);
+    return m_checkFailures;
+}
+
+void EngineTest::verifyCheckFailures() {
+    std::vector<ExpectedCheck> remaining = m_expectedChecks;
+    for (const std::string& failure : checkFailures()) {
+        auto covering = std::find_if(remaining.begin(), remaining.end(), [&](const ExpectedCheck& expected) {
+            return expected.times > 0 && failure.find(expected.text) != std::string::npos;
+        });
+        if (covering == remaining.end())
+            ADD_FAILURE() << "undeclared engine check failure: " << failure;
+        else
+            --covering->times;
+    }
+    for (const ExpectedCheck& expected : remaining) {
+        if (expected.times > 0)
+            ADD_FAILURE() << "expected " << expected.times << " more engine check failure(s) containing \""
+                          << expected.text << "\"";
+    }
 }
 
 void EngineTest::advance(float seconds, float dt) {

@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace testing_support {
 
 /// Every test gets a fresh director, a stepped clock (starting 2026-01-15 12:00:00 UTC), a seeded
-/// random engine, a fresh writable directory and a log capture. Misuse checks are recorded, not fatal.
+/// random engine, a fresh writable directory and a log capture. Misuse checks are recorded, not fatal, but
+/// TearDown fails a test on every failed check it did not declare with expectCheckFailure, so misuse
+/// cannot pass silently.
 class EngineTest : public ::testing::Test {
 public:
     static constexpr double kStartWallTime = 1768478400.0;  // 2026-01-15T12:00:00Z
@@ -32,15 +36,32 @@ protected:
     void advance(float seconds, float dt = kFrame);
 
     [[nodiscard]] const std::filesystem::path& writableDir() const { return m_writableDir; }
+    /// Overrides members of the app's shipped settings with those of `settingsObject` (JSON object text);
+    /// call before the first setting is read.
+    void useAppSettings(const std::string& settingsObject);
+    /// Points the game server's base address at a loopback server ("http://127.0.0.1:port").
+    void useGameServer(const std::string& serverAddress);
     LogCapture& logs() { return *m_logs; }
-    /// Messages of failed ENGINE_CHECKs during this test.
-    [[nodiscard]] const std::vector<std::string>& checkFailures() const { return m_checkFailures; }
+    /// Declares that the test means to fail an ENGINE_CHECK `times` times with a "tag: message" that contains
+    /// `text`. TearDown fails the test on a failed check that no declaration covers and on a declaration
+    /// whose checks did not all fail.
+    void expectCheckFailure(const std::string& text, int times = 1);
+    /// Messages ("tag: message") of failed ENGINE_CHECKs during this test so far.
+    [[nodiscard]] std::vector<std::string> checkFailures() const;
 
 private:
+    struct ExpectedCheck {
+        std::string text;
+        int times = 0;
+    };
+    void verifyCheckFailures();
+
     std::unique_ptr<LogCapture> m_logs;
     std::filesystem::path m_writableDir;
     engine::Scene* m_scene = nullptr;  // retained
+    mutable std::mutex m_checkMutex;   // checks can fail on the IO worker or a network thread
     std::vector<std::string> m_checkFailures;
+    std::vector<ExpectedCheck> m_expectedChecks;
 };
 
 }  // namespace testing_support

@@ -1,11 +1,11 @@
 #include "framework/platform/net/NetworkUtils.h"
 
+#include "engine/base/MainLoop.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/HttpRequest.h"
-#include "engine/scene/Director.h"
+#include "framework/core/DocumentUtils.h"
 #include "framework/platform/bridge/Fenwa.h"
-#include "framework/ui/util/DocumentUtils.h"
 #include "online/AccountStore.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +20,7 @@ constexpr int kTimeoutSeconds = 15;
 
 // The caller's callback later, on the main thread, as every reply arrives.
 void failLater(const NetworkCallback& callback) {
-    engine::Director::shared()->postToMain([callback] { callback(false, ""); });
+    engine::MainLoop::shared()->postToMain([callback] { callback(false, ""); });
 }
 
 // Values from the Java side and the account could otherwise end a header line and start another.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ui/util/AppSettings.h"
+#include "framework/core/AppSettings.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -6,8 +6,8 @@
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TaskPool.h"
+#include "framework/core/DocumentUtils.h"
 #include "framework/platform/net/NetworkUtils.h"
-#include "framework/ui/util/DocumentUtils.h"
 
 #include <nlohmann/json.hpp>
 

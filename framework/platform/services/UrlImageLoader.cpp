@@ -1,10 +1,13 @@
 #include "framework/platform/services/UrlImageLoader.h"
 
+#include "engine/base/Ref.h"
 #include "engine/base/ResetHooks.h"
 #include "engine/platform/Digest.h"
 #include "engine/platform/FileDownloader.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/services/FileCache.h"
+
+#include <memory>
 
 namespace zorvan {
 
@@ -91,6 +94,25 @@ void UrlImageLoader::loadUrl(const std::string& url, const Callback& callback) {
     running.task = m_downloader->createDownloadFileTask(url, cache->getFullName(name), "");
     running.callbacks.push_back(callback);
     m_running.push_back(std::move(running));
+}
+
+void UrlImageLoader::loadUrlFor(engine::Ref* holder, const std::string& url, const Callback& callback) {
+    struct Pending {
+        bool answered = false;
+        bool held = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    loadUrl(url, [holder, callback, pending](bool ok, const std::string& path) {
+        pending->answered = true;
+        if (callback)
+            callback(ok, path);
+        if (pending->held)
+            holder->release();
+    });
+    if (!pending->answered) {
+        pending->held = true;
+        holder->retain();
+    }
 }
 
 bool UrlImageLoader::takeRunning(const engine::DownloadTask& task, std::vector<Callback>& callbacks) {

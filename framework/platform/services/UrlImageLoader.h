@@ -7,6 +7,7 @@
 
 namespace engine {
 class FileDownloader;
+class Ref;
 struct DownloadTask;
 }  // namespace engine
 
@@ -36,6 +37,9 @@ public:
 
     /// Built-in pictures and cache hits call back before returning; downloads call back at a later step.
     void loadUrl(const std::string& url, const Callback& callback);
+    /// loadUrl for a node that waits for the answer: while a download is pending the holder keeps one more
+    /// reference on itself, released after the callback ran (an answer inside the call needs none).
+    void loadUrlFor(engine::Ref* holder, const std::string& url, const Callback& callback);
 
     void onFileTaskSuccess(const engine::DownloadTask& task);
     void onFileTaskFailure(const engine::DownloadTask& task);

@@ -1,13 +1,16 @@
 #include "framework/platform/services/ZipResLoader.h"
 
 #include "engine/base/JsonInput.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainLoop.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/ZipReader.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Director.h"
+#include "framework/core/StringUtils.h"
+#include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/services/RunInIOThread.h"
-#include "framework/ui/documents/AttributeReaders.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,11 +21,7 @@ namespace {
 constexpr long long kWorkTargetNs = 300000;
 
 void postToMain(std::function<void()> fn) {
-    engine::Director::shared()->postToMain(std::move(fn));
-}
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    engine::MainLoop::shared()->postToMain(std::move(fn));
 }
 
 }  // namespace
@@ -41,7 +40,7 @@ std::int64_t ZipResLoader::getFileSize(const std::string& name) const {
 
 bool ZipResLoader::hasImageSuffix(const std::string& name) const {
     for (const std::string& suffix : m_imageSuffixes) {
-        if (endsWith(name, suffix))
+        if (hasSuffix(name, suffix))
             return true;
     }
     return false;
@@ -54,7 +53,7 @@ std::vector<std::string> ZipResLoader::listImageFiles(bool /*recursive*/) const 
     if (!m_archive)
         return result;
     for (const std::string& name : m_archive->getAllEntries()) {
-        if (!endsWith(name, "/") && hasImageSuffix(name))
+        if (!hasSuffix(name, "/") && hasImageSuffix(name))
             result.push_back(name);
     }
     return result;
@@ -170,6 +169,26 @@ void ZipResLoader::loadSpriteFramesAsync(const std::string& plist, const std::st
             texture->release();
         });
     });
+}
+
+nlohmann::json loadMsgpackInZip(const std::string& zipPath, const std::string& entryName) {
+    std::string fullPath = engine::FileUtils::shared()->fullPathForFilename(zipPath);
+    engine::Data data;
+    if (fullPath.size() > 6 && fullPath.starts_with("assets/")) {
+        data = fenwa::readZipEntry(zipPath, entryName);
+    } else if (auto reader = engine::ZipReader::open(fullPath)) {
+        data = reader->getFileData(entryName);
+    }
+    if (data.isNull()) {
+        engine::log("Fail to load: %s", entryName.c_str());
+        return nullptr;
+    }
+    nlohmann::json value = engine::parseMsgpackInput(data.getBytes(), data.getSize());
+    if (value.is_discarded()) {
+        engine::log("Fail to parse: %s", entryName.c_str());
+        return nullptr;
+    }
+    return value;
 }
 
 }  // namespace zorvan

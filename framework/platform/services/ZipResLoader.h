@@ -65,4 +65,9 @@ private:
     std::vector<std::string> m_imageSuffixes = {"webp", "astc", "png", "jpg"};
 };
 
+/// One zip entry decoded as one MessagePack value; null (with a log line) when the archive or the entry is
+/// missing or the bytes do not decode. Archives inside the application package ("assets/...") are read
+/// through the Java side, others with the engine's zip reader.
+[[nodiscard]] nlohmann::json loadMsgpackInZip(const std::string& zipPath, const std::string& entryName);
+
 }  // namespace zorvan

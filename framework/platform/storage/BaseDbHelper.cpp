@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "framework/core/DocumentUtils.h"
 #include "framework/platform/storage/DataRef.h"
-#include "framework/ui/util/DocumentUtils.h"
 #include "services/Stats.h"
 
 #include <sqlite3.h>

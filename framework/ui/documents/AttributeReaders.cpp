@@ -45,6 +45,20 @@ int parseLenientInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
+bool hasAttribute(const nlohmann::json& element, const std::string& key) {
+    return findMember(element, key) != nullptr;
+}
+
+const nlohmann::json& getChildren(const nlohmann::json& element) {
+    static const nlohmann::json kNoChildren = nlohmann::json::array();
+    const nlohmann::json* children = findMember(element, "children");
+    if (!children)
+        return kNoChildren;
+    if (!children->is_array())
+        throw DocumentError("\"children\" is not a list");
+    return *children;
+}
+
 std::string getString(const nlohmann::json& element, const std::string& key) {
     const nlohmann::json* value = findMember(element, key);
     if (!value || !value->is_string())
@@ -119,30 +133,6 @@ void parseFloats(const std::string& text, std::vector<float>& output) {
 
 bool isLongScreen() {
     return visibleSize().height > 1500.0f;
-}
-
-std::vector<std::string> split(const std::string& text, char delimiter) {
-    std::vector<std::string> pieces;
-    split(text, delimiter, std::back_inserter(pieces));
-    return pieces;
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty())
-        return;
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-}
-
-bool hasPrefix(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool hasSuffix(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace zorvan

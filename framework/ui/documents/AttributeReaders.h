@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "framework/core/StringUtils.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <iterator>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,19 @@ namespace zorvan {
 // only ever use `find` on objects, so a missing key, a non-object element or a value of the wrong type
 // gives the default: never an exception, never a null turned into an object, never undefined
 // behaviour on a const document.
+
+/// A document whose structure is not what its reader expects (a "children" member that is not a list).
+class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// True when the element is an object holding the key, whatever its value.
+[[nodiscard]] bool hasAttribute(const nlohmann::json& element, const std::string& key);
+/// The element's child list: the empty list when the element is not an object or has no "children".
+/// Throws DocumentError when "children" is there but is not a list. The reference lives as long as
+/// the element.
+[[nodiscard]] const nlohmann::json& getChildren(const nlohmann::json& element);
 
 /// The attribute's text with every backslash-n pair turned into a line break; "" when absent or not text.
 [[nodiscard]] std::string getString(const nlohmann::json& element, const std::string& key);
@@ -41,22 +54,6 @@ void parseFloats(const std::string& text, std::vector<float>& output);
 
 /// True when the visible height is strictly greater than 1500.
 [[nodiscard]] bool isLongScreen();
-
-/// Line-reader cutting: empty pieces between delimiters stay, a trailing delimiter adds nothing, and
-/// the empty text gives no piece.
-template <class OutputIt>
-void split(const std::string& text, char delimiter, OutputIt out) {
-    std::istringstream stream(text);
-    std::string piece;
-    while (std::getline(stream, piece, delimiter)) *out++ = piece;
-}
-[[nodiscard]] std::vector<std::string> split(const std::string& text, char delimiter);
-
-/// Replaces every occurrence of `from` in place, left to right, resuming after each inserted text, so
-/// a replacement that contains `from` is not expanded again. An empty `from` changes nothing.
-void replaceAll(std::string& text, const std::string& from, const std::string& to);
-[[nodiscard]] bool hasPrefix(const std::string& text, const std::string& prefix);
-[[nodiscard]] bool hasSuffix(const std::string& text, const std::string& suffix);
 
 /// The lenient decimal parse shared by the readers: leading white space skipped, longest numeric prefix.
 [[nodiscard]] float parseLenientFloat(const std::string& text);

@@ -1,8 +1,8 @@
 #include "framework/ui/layout/SpriteMakers.h"
 
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 
 namespace zorvan {
 
@@ -18,22 +18,12 @@ T* attach(engine::Node* parent, T* node) {
 }  // namespace
 
 engine::Sprite* makeSprite(engine::Node* parent, const std::string& name) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::shared()->getSpriteFrameByName(name);
-    if (frame)
-        return attach(parent, engine::Sprite::createWithSpriteFrame(frame));
-    if (name.empty())
-        return nullptr;
-    return attach(parent, engine::Sprite::create(name));
+    return attach(parent, engine::createSpriteFromFrameOrFile(name));
 }
 
 engine::NineSliceSprite* makeScale9Sprite(engine::Node* parent, const std::string& name,
                                           const engine::Rect& capInsets) {
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::shared()->getSpriteFrameByName(name);
-    if (frame)
-        return attach(parent, engine::NineSliceSprite::createWithSpriteFrame(frame, capInsets));
-    if (name.empty())
-        return nullptr;
-    return attach(parent, engine::NineSliceSprite::create(name, capInsets));
+    return attach(parent, engine::createNineSliceFromFrameOrFile(name, capInsets));
 }
 
 }  // namespace zorvan

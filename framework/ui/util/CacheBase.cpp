@@ -1,9 +1,9 @@
 #include "framework/ui/util/CacheBase.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "framework/ui/widgets/SpineAnimation.h"
 
@@ -108,8 +108,5 @@ engine::Node* SpineAnimationCache::create(ResourceList list) {
 }
 
 engine::Node* SpriteCache::create(ResourceList list) {
-    const std::string& name = *list.begin();
-    if (engine::SpriteFrameCache::shared()->hasSpriteFrame(name))
-        return engine::Sprite::createWithSpriteFrameName(name);
-    return engine::Sprite::create(name);
+    return engine::createSpriteFromFrameOrFile(*list.begin());
 }

@@ -4,8 +4,6 @@
 #include "engine/scene/Director.h"
 
 #include <cstring>
-#include <new>
-#include <vector>
 
 namespace zorvan {
 
@@ -52,16 +50,12 @@ bool BgImage::initWithImageFile(const std::string& path) {
     const auto left = static_cast<std::size_t>(excessWidth / 2);
     const std::size_t sourceRow = static_cast<std::size_t>(m_width) * bytes;
     const std::size_t windowRow = width * bytes;
-    std::vector<unsigned char> window;
-    try {
-        window.resize(windowRow * height);
-    } catch (const std::bad_alloc&) {
-        engine::log("[BgImage] no memory for a %zu x %zu window: %s", width, height, path.c_str());
-        return false;
-    }
+    // Each window row moves to an offset at or before the one it comes from, so the crop runs in place.
     for (std::size_t row = 0; row < height; ++row)
-        std::memcpy(window.data() + row * windowRow, m_data.data() + (top + row) * sourceRow + left * bytes, windowRow);
-    m_data.swap(window);
+        std::memmove(m_data.data() + row * windowRow, m_data.data() + (top + row) * sourceRow + left * bytes,
+                     windowRow);
+    m_data.resize(windowRow * height);
+    m_data.shrink_to_fit();  // the rest of the decoded picture is not kept
     m_width = static_cast<int>(width);
     m_height = static_cast<int>(height);
     return true;

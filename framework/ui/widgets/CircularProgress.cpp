@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawNode.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "framework/ui/widgets/ZorvanProgressTimer.h"
 
 #include <algorithm>
@@ -13,12 +13,6 @@
 
 namespace zorvan {
 namespace {
-
-engine::Sprite* makePicture(const std::string& name) {
-    if (engine::SpriteFrameCache::shared()->hasSpriteFrame(name))
-        return engine::Sprite::createWithSpriteFrameName(name);
-    return engine::Sprite::create(name);
-}
 
 engine::Color3B opaqueColor(const engine::Color4F& color) {
     auto channel = [](float value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f); };
@@ -68,8 +62,8 @@ void CircularProgress::createImages() {
         addChild(m_drawNode);
         return;
     }
-    engine::Sprite* track = makePicture(m_options.trackImage);
-    engine::Sprite* progress = makePicture(m_options.trackImage);
+    engine::Sprite* track = engine::createSpriteFromFrameOrFile(m_options.trackImage);
+    engine::Sprite* progress = engine::createSpriteFromFrameOrFile(m_options.trackImage);
     ZorvanProgressTimer* timer = progress ? ZorvanProgressTimer::create(progress) : nullptr;
     if (!track || !timer) {
         engine::log("[CircularProgress] track picture not loaded: %s", m_options.trackImage.c_str());

@@ -2,8 +2,8 @@
 
 #include "engine/base/Clock.h"
 #include "engine/render/Label.h"
+#include "framework/ui/text/TimeTexts.h"
 #include "framework/ui/util/NodeUtils.h"
-#include "framework/ui/util/TimeUtils.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
 #include "framework/ui/widgets/DayView.h"
 
 #include "engine/base/Clock.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "framework/ui/text/LabelFactory.h"
 
 #include <ctime>
@@ -55,10 +55,7 @@ engine::Color4B DayView::getTextColor() const {
 void DayView::setSelected(bool selected) {
     if (selected) {
         if (!m_marker) {
-            m_marker = engine::SpriteFrameCache::shared()->hasSpriteFrame(kSelectorPicture)
-                           ? engine::Sprite::createWithSpriteFrameName(kSelectorPicture)
-                           : engine::Sprite::create(kSelectorPicture);
-            if (m_marker) {
+            if ((m_marker = engine::createSpriteFromFrameOrFile(kSelectorPicture))) {
                 m_marker->setPosition(getContentSize().width / 2, getContentSize().height / 2);
                 addChild(m_marker, -1);
             }

@@ -1,7 +1,7 @@
 #include "framework/ui/widgets/MonthView.h"
 
+#include "framework/core/TimeUtils.h"
 #include "framework/platform/services/Sounds.h"
-#include "framework/ui/util/TimeUtils.h"
 #include "framework/ui/widgets/CalendarView.h"
 #include "framework/ui/widgets/CalendarViewDelegate.h"
 #include "framework/ui/widgets/DayView.h"

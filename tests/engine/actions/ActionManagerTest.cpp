@@ -213,6 +213,7 @@ TEST_F(ActionManagerTest, OneActionObjectRunsOnOneNodeAtATime) {
     Node* a = addNode();
     Node* b = addNode();
     RefPtr<Action> move(MoveBy::create(0.1f, Vec2(10.0f, 0.0f)));
+    expectCheckFailure("ActionManager: action is already running");
     a->runAction(move.get());
     b->runAction(move.get());
     EXPECT_EQ(checkFailures().size(), 1u);

@@ -498,12 +498,16 @@ TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestChild) {
 }
 
 TEST_F(ActionTest, GroupsRejectEmptyNullAndEndlessChildren) {
+    expectCheckFailure("Action: a group needs at least one action");
+    expectCheckFailure("Action: a group cannot hold a null action");
+    expectCheckFailure("Action: a group cannot hold a never-ending action");
+    expectCheckFailure("Action: Repeat needs an action");
+    expectCheckFailure("Action: an easing needs an action");
     EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{}), nullptr);
     EXPECT_EQ(Spawn::create({DelayTime::create(1.0f), nullptr}), nullptr);
     EXPECT_EQ(Sequence::create({RepeatForever::create(DelayTime::create(1.0f))}), nullptr);
     EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);
     EXPECT_EQ(EaseSineIn::create(nullptr), nullptr);
-    EXPECT_EQ(checkFailures().size(), 5u);
 }
 
 TEST_F(ActionTest, CloneDeepCopiesAnEasedSequenceWithItsCallbacks) {

@@ -130,17 +130,17 @@ TEST_F(EventDispatcherTest, FixedPrioritiesSurroundTheSceneGraph) {
 
 TEST_F(EventDispatcherTest, FixedPriorityZeroIsRefused) {
     auto* listener = makeTouchListener("zero", {});
+    expectCheckFailure("EventDispatcher: addEventListenerWithFixedPriority: priority 0 is reserved");
     dispatcher()->addEventListenerWithFixedPriority(listener, 0);
     EXPECT_FALSE(listener->isRegistered());
-    EXPECT_EQ(checkFailures().size(), 1u);
     tap();
     EXPECT_THAT(takeCalls(), IsEmpty());
 }
 
 TEST_F(EventDispatcherTest, AddingARegisteredListenerAgainIsRefused) {
     auto* listener = listenTouch(scene(), "scene");
+    expectCheckFailure("EventDispatcher: addEventListener: listener is already registered");
     dispatcher()->addEventListenerWithFixedPriority(listener, -1);
-    EXPECT_EQ(checkFailures().size(), 1u);
     tap();
     EXPECT_THAT(takeCalls(), ElementsAre("scene", "scene:ended"));
 }

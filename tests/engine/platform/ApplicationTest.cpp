@@ -32,6 +32,7 @@ TEST_F(ApplicationTest, LifeCycleRunsInTheEnginesOrder) {
     CountingApplication app;
     EXPECT_EQ(Application::getInstance(), &app);
     EXPECT_TRUE(app.launch());
+    expectCheckFailure("Application: already launched");
     EXPECT_FALSE(app.launch());  // once per launch
     app.enterBackground();
     app.enterBackground();  // already there

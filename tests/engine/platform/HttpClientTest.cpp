@@ -194,6 +194,7 @@ TEST_F(HttpClientTest, TransportFailuresCarryTheErrorText) {
 TEST_F(HttpClientTest, WorkOnTheIOQueueHandsTheSendToTheMainThread) {
     server.on("GET", "/activity", LoopbackServer::Reply::with(200, "{}"));
     // Sending from the worker is misuse and sends nothing.
+    expectCheckFailure("HttpClient: requests are sent from the main thread only");
     engine::TaskPool::shared()->enqueueIO([this] {
         auto* request = new HttpRequest();
         request->setUrl(server.baseUrl() + "/activity");
@@ -202,7 +203,7 @@ TEST_F(HttpClientTest, WorkOnTheIOQueueHandsTheSendToTheMainThread) {
         request->release();
     });
     engine::TaskPool::shared()->drainIO();
-    EXPECT_EQ(checkFailures().size(), 1u);
+    EXPECT_EQ(checkFailures().size(), 1u);  // at once, not only by the end of the test
     EXPECT_EQ(HttpClient::shared()->getPendingCount(), 0u);
     // The sound form: prepare on the worker, send from the completion on the main thread.
     Reply reply;

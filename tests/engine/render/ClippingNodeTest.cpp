@@ -1,8 +1,8 @@
 #include "engine/render/ClippingNode.h"
 
 #include "engine/render/DrawNode.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Renderer.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/render/Label.h"
 
 #include "engine/render/FontFace.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 

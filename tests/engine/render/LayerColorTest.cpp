@@ -1,6 +1,6 @@
 #include "engine/render/LayerColor.h"
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

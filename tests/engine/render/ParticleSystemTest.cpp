@@ -113,3 +113,43 @@ TEST_F(ParticleSystemTest, ExtremeDescriptionsStayBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParticleSystemTest, ParticlesMoveAndChangeAsTheirDescriptionSays) {
+    // No variance: every particle flies straight up at 100 pt/s under a sideways pull, and shrinks and
+    // fades from its start to its end look over its one-second life.
+    testing_support::writeTextFile(writableDir() / "particle/up.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+    <key>duration</key><real>-1</real>
+    <key>maxParticles</key><real>5</real>
+    <key>particleLifespan</key><real>1</real>
+    <key>emissionRate</key><real>60</real>
+    <key>angle</key><real>90</real>
+    <key>speed</key><real>100</real>
+    <key>gravityx</key><real>40</real>
+    <key>gravityy</key><real>0</real>
+    <key>startParticleSize</key><real>20</real>
+    <key>finishParticleSize</key><real>10</real>
+    <key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0</real>
+    <key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>
+    <key>finishColorRed</key><real>0</real><key>finishColorGreen</key><real>0</real>
+    <key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>0</real>
+</dict></plist>)");
+    engine::RefPtr<ParticleSystem> system = ParticleSystem::create("particle/up.plist");
+    ASSERT_NE(system, nullptr);
+    scene()->addChild(system.get());
+    step();  // emits the first particle
+    ASSERT_FALSE(system->getParticles().empty());
+    ParticleSystem::Particle particle = system->getParticles().front();
+    particle.life = particle.lifetime - 0.5f;  // half way through its life
+    const ParticleSystem::ParticleState state = system->stateOf(particle);
+    EXPECT_NEAR(state.position.x, 0.5f * 40.0f * 0.25f, 1e-3f);
+    EXPECT_NEAR(state.position.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(state.size, 15.0f, 1e-3f);
+    EXPECT_NEAR(state.color.r, 0.5f, 1e-3f);
+    EXPECT_NEAR(state.color.b, 0.5f, 1e-3f);
+    EXPECT_NEAR(state.color.a, 0.5f, 1e-3f);
+}
+
+}  // namespace

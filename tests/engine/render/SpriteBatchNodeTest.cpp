@@ -21,9 +21,9 @@ TEST_F(SpriteBatchNodeTest, HoldsSpritesOfItsTextureAndRefusesOtherNodes) {
     EXPECT_EQ(batch->getCapacity(), 100u);
     for (int i = 0; i < 100; ++i) batch->addChild(Sprite::createWithTexture(batch->getTexture()));
     EXPECT_EQ(batch->getChildrenCount(), 100u);
+    expectCheckFailure("SpriteBatchNode: only sprites can be added to a batch");
     batch->addChild(engine::Node::create());
     EXPECT_EQ(batch->getChildrenCount(), 100u);
-    EXPECT_EQ(checkFailures().size(), 1u);
 
     scene()->addChild(batch);
     step();

@@ -1,7 +1,7 @@
 #include "engine/render/Sprite.h"
 
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Renderer.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

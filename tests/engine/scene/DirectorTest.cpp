@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Clock.h"
+#include "engine/base/MainLoop.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/GLView.h"
@@ -206,11 +207,12 @@ TEST_F(DirectorTest, NewSceneInitRunsBeforeTheOldSceneExits) {
 
 TEST_F(DirectorTest, PostedFunctionsRunInOrderAtTheNextStepAndLaterPostsWait) {
     std::vector<int> ran;
-    director()->postToMain([&] {
+    auto* loop = engine::MainLoop::shared();
+    loop->postToMain([&] {
         ran.push_back(1);
-        director()->postToMain([&] { ran.push_back(3); });
+        loop->postToMain([&] { ran.push_back(3); });
     });
-    director()->postToMain([&] { ran.push_back(2); });
+    loop->postToMain([&] { ran.push_back(2); });
     EXPECT_TRUE(ran.empty());
     step();
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
@@ -220,7 +222,7 @@ TEST_F(DirectorTest, PostedFunctionsRunInOrderAtTheNextStepAndLaterPostsWait) {
 
 TEST_F(DirectorTest, PostsFromAnotherThreadArrive) {
     int value = 0;
-    std::thread worker([&] { director()->postToMain([&] { value = 42; }); });
+    std::thread worker([&] { engine::MainLoop::shared()->postToMain([&] { value = 42; }); });
     worker.join();
     step();
     EXPECT_EQ(value, 42);
@@ -229,7 +231,7 @@ TEST_F(DirectorTest, PostsFromAnotherThreadArrive) {
 TEST_F(DirectorTest, StoppedAnimationHoldsWorkButTheClockMoves) {
     int fired = 0;
     oldScene()->scheduleOnce([&](float) { ++fired; }, 0.0f, "x");
-    director()->postToMain([&] { ++fired; });
+    engine::MainLoop::shared()->postToMain([&] { ++fired; });
     director()->stopAnimation();
     const double before = engine::Clock::shared()->wallTime();
     advance(1.0f);
@@ -242,11 +244,21 @@ TEST_F(DirectorTest, StoppedAnimationHoldsWorkButTheClockMoves) {
 
 TEST_F(DirectorTest, EndRunsTheEndHooksOnce) {
     int flushed = 0;
-    director()->addEndHook([&] { ++flushed; });
+    engine::MainLoop::shared()->addEndHook([&] { ++flushed; });
     director()->end();
     director()->end();
     EXPECT_EQ(flushed, 1);
     EXPECT_TRUE(director()->isEndRequested());
+}
+
+TEST_F(DirectorTest, AResetDropsWhatWasPostedAndTheEndHooks) {
+    int ran = 0;
+    engine::MainLoop::shared()->postToMain([&] { ++ran; });
+    engine::MainLoop::shared()->addEndHook([&] { ++ran; });
+    engine::Director::resetForTest();
+    engine::Director::shared()->step(0.0f);
+    engine::Director::shared()->end();
+    EXPECT_EQ(ran, 0);
 }
 
 TEST_F(DirectorTest, PoolDrainsAtTheEndOfEachStep) {

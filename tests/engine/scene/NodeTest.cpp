@@ -120,11 +120,13 @@ TEST_F(NodeTest, AddingNullOrParentedChildIsRefusedAndLogged) {
     Node* child = Node::create();
     parent->addChild(child);
 
+    expectCheckFailure("Node: addChild: child is null");
+    expectCheckFailure("Node: addChild: child already has a parent");
+    expectCheckFailure("Node: addChild: child is an ancestor");
     parent->addChild(nullptr);
     other->addChild(child);
     child->addChild(parent);  // would make a cycle
 
-    EXPECT_EQ(checkFailures().size(), 3u);
     EXPECT_EQ(child->getParent(), parent);
     EXPECT_TRUE(other->getChildren().empty());
     EXPECT_EQ(parent->getChildrenCount(), 1u);

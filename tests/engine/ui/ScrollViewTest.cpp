@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollView.h"
 
+#include "engine/platform/Device.h"
 #include "engine/scene/GLView.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -178,7 +179,7 @@ TEST_F(ScrollViewTest, DragPastTheCancelDistanceTakesThePressAwayFromAButton) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        director()->setDpi(c.dpi);
+        engine::Device::setDPI(c.dpi);
         engine::GLView* glView = engine::GLView::create("test", Size(750 * c.frameScale, 1334 * c.frameScale));
         glView->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::ShowAll);
         director()->setOpenGLView(glView);

@@ -7,6 +7,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <string>
@@ -280,6 +281,72 @@ TEST_F(ShapeGeneratorTest, EmptyCatalogueDealsSingleCells) {
     EXPECT_EQ(generator.generateShapes(), (Strings{"1", "1", "1"}));
 }
 
+TEST_F(ShapeGeneratorTest, NormalDealsFollowTheWeightsOfTheValidSets) {
+    // Every draw of three is redrawn whole until it is valid, so an ordered set comes with probability
+    // proportional to the product of its three weights among the valid sets. The entry of group 16 is only
+    // for the combo search and is never drawn.
+    useCatalogue(R"({"shapes": [{"cells": "1", "group": 1}, {"cells": "11", "group": 2}, {"cells": "1111", "group": 3},
+                                {"cells": "111-111-111", "group": 9}, {"cells": "11111", "group": 16}],
+                     "groups": {"1": [{"x": 3, "y": 0}], "2": [{"x": 2, "y": 0}], "3": [{"x": 1, "y": 0}],
+                                "9": [{"x": 0.5, "y": 0}], "16": [{"x": 1, "y": 0}]}})");
+    struct Entry {
+        std::string cells;
+        int group;
+        int blocks;
+        bool fits;
+        double weight;
+    };
+    // Only the two top-left cells are free: the single cell and the pair fit, nothing bigger does.
+    const Entry entries[] = {
+        {"1", 1, 1, true, 300}, {"11", 2, 2, true, 200}, {"1111", 3, 4, false, 100}, {"111-111-111", 9, 9, false, 50}};
+    FillData board = board_test::fullBoard();
+    board.empty(0);
+    board.empty(1);
+
+    std::map<Strings, double> expected;
+    double total = 0;
+    for (const Entry& a : entries) {
+        for (const Entry& b : entries) {
+            for (const Entry& c : entries) {
+                const bool oneGroup = a.group == b.group && b.group == c.group;
+                const int largest = (a.group == 9) + (b.group == 9) + (c.group == 9);
+                const bool valid =
+                    !oneGroup && largest <= 1 && a.blocks + b.blocks + c.blocks >= 9 && (a.fits || b.fits || c.fits);
+                if (!valid)
+                    continue;
+                const double weight = a.weight * b.weight * c.weight;
+                expected[{a.cells, b.cells, c.cells}] = weight;
+                total += weight;
+            }
+        }
+    }
+
+    constexpr int kDeals = 8000;
+    std::map<Strings, int> seen;
+    for (int deal = 0; deal < kDeals; ++deal) {
+        ShapeGenerator generator(&board, false, inputs(0, 1));
+        ASSERT_EQ(generator.getMode(), ShapeGenerator::kNormal);
+        ++seen[generator.generateShapes()];
+    }
+    double chiSquare = 0;
+    for (const auto& [set, weight] : expected) {
+        const double count = kDeals * weight / total;
+        const auto it = seen.find(set);
+        const double observed = it == seen.end() ? 0 : it->second;
+        chiSquare += (observed - count) * (observed - count) / count;
+    }
+    for (const auto& [set, count] : seen) {
+        EXPECT_TRUE(expected.count(set)) << ::testing::PrintToString(set) << " is not a valid set, dealt " << count;
+    }
+    // Well above what chance gives with this many sets (about 5 standard deviations), far below a skewed deal.
+    const double freedom = static_cast<double>(expected.size()) - 1;
+    EXPECT_LT(chiSquare, freedom + 5 * std::sqrt(2 * freedom)) << expected.size() << " valid sets";
+
+    // The single weighted picks of the other modes leave that entry out too.
+    ShapeGenerator generator(&board, false, inputs(0, 1));
+    for (int draw = 0; draw < 200; ++draw) EXPECT_LT(generator.randomShape()->group, 16);
+}
+
 TEST_F(ShapeGeneratorTest, NormalDealingEndsWhenNoSetIsValid) {
     // Only one group to draw from: every set is three of one group, so no draw is ever valid.
     useCatalogue(R"({"shapes": [{"cells": "111", "group": 2}, {"cells": "1-1-1", "group": 2}],
@@ -383,6 +450,175 @@ TEST_F(ShapeGeneratorTest, ComboOnTheShippedCatalogueDealsThreeCatalogueEntries)
             EXPECT_NE(shape->group, 1);  // the second entry is no single cell, and the search never places one
         }
     }
+}
+
+// The combo search written out from its rules, sharing nothing with the generator but the board model's line
+// tests: pass 1 tries every catalogue entry in the first slot of a trial set that starts as three times the second
+// entry, and passes 2 and 3 fill the second and third slots on the board the best trial so far left behind.
+class ReferenceComboSearch {
+public:
+    ReferenceComboSearch(const FillData& board, const std::vector<ShapeItemConfig>& catalogue)
+        : m_board(board), m_catalogue(catalogue) {}
+
+    /// The best trial set before it is shuffled; empty when no pass placed anything.
+    std::vector<const ShapeItemConfig*> run(bool thirdPass) {
+        m_bestScore = INT_MAX;
+        std::vector<const ShapeItemConfig*> set(3, &m_catalogue[1]);
+        Trial record;
+        for (const ShapeItemConfig& entry : m_catalogue) {
+            record.maxLines = 0;
+            record.firstLines = 0;
+            set[0] = &entry;
+            record.board = m_board.getFillBit();
+            search(set, record, 0, 1);
+        }
+        for (int slot = 1; slot < (thirdPass ? 3 : 2) && !m_best.empty(); ++slot) {
+            record.board = m_bestBoard;
+            m_bestScore = INT_MAX;
+            m_lastScore = INT_MAX;
+            set = m_best;
+            for (const ShapeItemConfig& entry : m_catalogue) {
+                record.maxLines = 0;
+                record.firstLines = 0;
+                set[static_cast<std::size_t>(slot)] = &entry;
+                search(set, record, slot, slot + 1);
+            }
+        }
+        return m_best;
+    }
+
+private:
+    struct Trial {
+        int maxLines = 0;
+        int firstLines = 0;
+        int cellCount = 0;
+        BoardBits board;
+    };
+
+    // Exposed sides of filled cells, the board's own border counting as covered, less the rewards.
+    static int edgeScore(const Trial& trial) {
+        auto filled = [&](int x, int y) { return trial.board.testCell(x + 10 * y); };
+        int edges = 0;
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                if (!filled(x, y))
+                    continue;
+                edges += (y > 0 && !filled(x, y - 1)) + (y < 9 && !filled(x, y + 1)) + (x > 0 && !filled(x - 1, y)) +
+                         (x < 9 && !filled(x + 1, y));
+            }
+        }
+        const float score = static_cast<float>(edges - trial.maxLines) - 0.8f * static_cast<float>(trial.firstLines) -
+                            static_cast<float>(trial.cellCount);
+        return static_cast<int>(score);
+    }
+
+    void search(std::vector<const ShapeItemConfig*> set, Trial& record, int depth, int endDepth) {
+        if (depth >= endDepth) {
+            const int score = edgeScore(record);
+            if (score < m_bestScore) {
+                m_bestScore = score;
+                m_lastScore = score;
+                m_best = set;
+                m_bestBoard = record.board;
+            }
+            return;
+        }
+        if (m_sparseGuard == 3 && record.board.count() < 3) {
+            m_sparseGuard = depth;
+            return;
+        }
+        const ShapeItemConfig* entry = set[static_cast<std::size_t>(depth)];
+        if (entry->group == 1)
+            return;
+        const ShapeData piece(entry->cells);
+        record.cellCount = piece.getBlockCount();
+        for (int x = 0; x <= 10 - piece.getWidth(); ++x) {
+            for (int y = 0; y <= 10 - piece.getHeight(); ++y) {
+                const BoardBits placed = piece.getShapeBit() >> (x + 10 * y);
+                if ((placed & record.board).any())
+                    continue;
+                Trial trial = record;
+                trial.board = trial.board | placed;
+                const int lines = m_board.checkFillNum(trial.board);
+                if (lines == 0) {
+                    const long long score = edgeScore(trial);
+                    if (m_lastScore - 5 < score && score < m_lastScore + 5)
+                        continue;
+                    m_lastScore = score;
+                    search(set, trial, depth + 1, endDepth);
+                    continue;
+                }
+                trial.board = m_board.clearFill(trial.board);
+                if (depth == 0)
+                    record.firstLines = lines;  // seen by the later positions of this entry, not by this one
+                if (m_board.calculateShapeNoClearCount(trial.board, placed) == 0) {
+                    record.maxLines = std::max(record.maxLines, lines);
+                    search(set, trial, depth + 1, endDepth);
+                    break;
+                }
+                search(set, trial, depth + 1, endDepth);
+            }
+        }
+    }
+
+    const FillData& m_board;
+    const std::vector<ShapeItemConfig>& m_catalogue;
+    BoardBits m_bestBoard;
+    long long m_bestScore = INT_MAX;
+    long long m_lastScore = 0;
+    int m_sparseGuard = 3;
+    std::vector<const ShapeItemConfig*> m_best;
+};
+
+TEST_F(ShapeGeneratorTest, ComboSearchFollowsItsRulesOnRandomBoards) {
+    const auto& catalogue = ShapeConfig::shared()->getShapes();
+    std::mt19937 boards(2026u);
+    int compared = 0;
+    for (int deal = 0; deal < 100; ++deal) {
+        // Scattered cells, and a few rows or columns short of a gap, so that placements clear lines and whole
+        // pieces vanish.
+        FillData board;
+        const int density = 20 + static_cast<int>(boards() % 40);
+        for (int i = 0; i < 100; ++i) {
+            if (static_cast<int>(boards() % 100) < density)
+                board.fill(i, 1);
+        }
+        const int nearlyFull = 1 + static_cast<int>(boards() % 3);
+        for (int line = 0; line < nearlyFull; ++line) {
+            const bool row = boards() % 2 == 0;
+            const int at = static_cast<int>(boards() % 10);
+            const int gap = static_cast<int>(boards() % 8);
+            const int gapLength = 1 + static_cast<int>(boards() % 3);
+            for (int k = 0; k < 10; ++k) {
+                const int cell = row ? k + 10 * at : at + 10 * k;
+                if (k < gap || k >= gap + gapLength)
+                    board.fill(cell, 1);
+                else
+                    board.empty(cell);
+            }
+        }
+        std::vector<int> rows;
+        std::vector<int> columns;
+        board.clearCompletedUnit(rows, columns);
+        for (bool thirdPass : {true, false}) {
+            std::vector<const ShapeItemConfig*> expected = ReferenceComboSearch(board, catalogue).run(thirdPass);
+            if (expected.size() < 3)
+                continue;  // the fallback picks are tested on their own
+            const auto elapsed = thirdPass ? 0 : ShapeGenerator::kComboBudgetNs + 1;
+            ShapeGenerator generator(&board, false, inputs(0, 1 + deal, clockReading(elapsed)));
+            if (generator.getMode() != ShapeGenerator::kCombo)
+                break;
+            engine::ProcessShuffleEngine::shared()->reset();
+            const auto actual = generator.generateComboShapes();
+            engine::ProcessShuffleEngine::shared()->reset();
+            engine::ProcessShuffleEngine::shared()->shuffle(expected);
+            EXPECT_EQ(actual, expected) << "deal " << deal << (thirdPass ? ", three passes: " : ", two passes: ")
+                                        << ::testing::PrintToString(cellsOf(actual)) << " instead of "
+                                        << ::testing::PrintToString(cellsOf(expected));
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 100);
 }
 
 TEST_F(ShapeGeneratorTest, EdgeScoreCountsExposedSides) {

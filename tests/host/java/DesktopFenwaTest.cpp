@@ -6,6 +6,7 @@
 #include "host/java/DesktopJavaSide.h"
 #include "services/AdManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/RecordingAdListener.h"
 
 #include <zip.h>
@@ -135,11 +136,24 @@ TEST_F(DesktopFenwaTest, InterstitialsShowAndClose) {
     AdManager::shared()->removeAdListener(&listener);
 }
 
-TEST_F(DesktopFenwaTest, SignInAnswersThroughTheNativeCallback) {
+class DesktopFenwaServerTest : public DesktopFenwaTest {
+protected:
+    testing_support::LoopbackServer server;
+};
+
+TEST_F(DesktopFenwaServerTest, SignInAnswersThroughTheNativeCallback) {
+    useGameServer(server.baseUrl());
     fenwa::signIn(fenwa::kSocialFacebook);
-    EXPECT_FALSE(logs().contains("facebook sign-in answered"));
+    advance(0.1f);
+    EXPECT_TRUE(server.requests().empty()) << "the answer comes later";
     advance(1.0f);
-    EXPECT_TRUE(logs().contains("facebook sign-in answered"));
+    // The account store binds what the answer carried.
+    ASSERT_TRUE(server.waitForRequests(1));
+    const auto request = server.requests()[0];
+    EXPECT_EQ(request.path, "/api/user/bindFacebook");
+    const auto body = nlohmann::json::parse(request.body);
+    EXPECT_EQ(body["uid"], "desktop-facebook-user");
+    EXPECT_EQ(body["accessToken"], "desktop-facebook-token");
 }
 
 TEST_F(DesktopFenwaTest, ZipEntriesOfPackageArchivesAreServed) {

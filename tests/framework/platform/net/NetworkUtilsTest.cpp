@@ -3,10 +3,10 @@
 #include "engine/platform/HttpClient.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "online/AccountStore.h"
-#include "tests/framework/platform/net/RawHttpRecorder.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RawHttpRecorder.h"
 #include "tests/support/RenderFixtures.h"
 
 #include <httplib.h>
@@ -23,9 +23,9 @@
 
 namespace {
 
-using net_test::RawHttpRecorder;
 using testing_support::JavaAnswer;
 using testing_support::LoopbackServer;
+using testing_support::RawHttpRecorder;
 using zorvan::NetworkUtils;
 
 struct Reply {
@@ -43,11 +43,8 @@ protected:
         engine::HttpClient::shutdownIfRunning();
         EngineTest::TearDown();
     }
-    // The deployment setting, through the writable directory's settings file; read at the first request.
-    void setBaseUrl(const std::string& url) {
-        testing_support::writeTextFile(writableDir() / "config/app_settings.json",
-                                       nlohmann::json{{"base_url", url}}.dump());
-    }
+    // The deployment setting, read at the first request.
+    void setBaseUrl(const std::string& url) { useAppSettings(nlohmann::json{{"base_url", url}}.dump()); }
     void answerText(const std::string& method, const std::string& text) {
         JavaAnswer answer;
         answer.text = text;

@@ -6,6 +6,7 @@
 #include "engine/platform/TaskPool.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RawHttpRecorder.h"
 #include "tests/support/RenderFixtures.h"
 
 #include <nlohmann/json.hpp>
@@ -23,8 +24,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Clock::shared()->setTimeZone("UTC");
-        testing_support::writeTextFile(writableDir() / "config/app_settings.json",
-                                       json{{"base_url", server.baseUrl() + "/api/"}}.dump());
+        useGameServer(server.baseUrl());
     }
     void TearDown() override {
         engine::HttpClient::shutdownIfRunning();
@@ -115,6 +115,46 @@ TEST_F(QuantileManagerTest, FetchesOncePerLocalDayAndKeepsTheFile) {
     EXPECT_TRUE(results[2]);
     EXPECT_TRUE(manager()->getBuckets().empty());
     EXPECT_TRUE(manager()->freqCtrl());
+}
+
+TEST_F(QuantileManagerTest, AsksForTheTotalHistogramOncePerDayOfTheLocalCalendar) {
+    testing_support::RawHttpRecorder raw;
+    raw.answer(200, json{{"result", {{"buckets", kThreeBuckets}}}}.dump());
+    useGameServer(raw.baseUrl());
+    std::vector<bool> results;
+    auto fetch = [&] {
+        const std::size_t before = results.size();
+        manager()->loadQuantile([&](bool ok) { results.push_back(ok); });
+        return stepUntil([&] { return results.size() == before + 1; }) && results.back();
+    };
+    auto at = [](double hoursAfterStart) {
+        engine::Clock::shared()->setWallTime(kStartWallTime + hoursAfterStart * 3600);
+    };
+
+    // Los Angeles is 8 hours behind: the start, 12:00 UTC on 15 January, is 04:00 there.
+    engine::Clock::shared()->setTimeZone("America/Los_Angeles");
+    ASSERT_TRUE(fetch());
+    ASSERT_EQ(raw.requests().size(), 1u);
+    EXPECT_EQ(raw.requests()[0].requestLine, "GET /api/user/quantile?type=total HTTP/1.1");
+    at(14);  // 02:00 UTC on 16 January, still 18:00 on 15 January in Los Angeles: the same local day
+    EXPECT_TRUE(manager()->freqCtrl());
+    EXPECT_FALSE(fetch());
+    EXPECT_EQ(raw.requests().size(), 1u);
+    at(21);  // 01:00 on 16 January in Los Angeles
+    EXPECT_FALSE(manager()->freqCtrl());
+    EXPECT_TRUE(fetch());
+    EXPECT_EQ(raw.requests().size(), 2u);
+
+    // Tokyo is 9 hours ahead: that fetch, 09:00 UTC on 16 January, was at 18:00 there.
+    engine::Clock::shared()->setTimeZone("Asia/Tokyo");
+    at(26);  // 23:00 in Tokyo
+    EXPECT_TRUE(manager()->freqCtrl());
+    at(27.5);  // 15:30 UTC, still 16 January in UTC, but 00:30 on 17 January in Tokyo
+    EXPECT_FALSE(manager()->freqCtrl());
+    EXPECT_TRUE(fetch());
+    ASSERT_EQ(raw.requests().size(), 3u);
+    for (const auto& request : raw.requests())
+        EXPECT_EQ(request.requestLine, "GET /api/user/quantile?type=total HTTP/1.1");
 }
 
 TEST_F(QuantileManagerTest, FailedFetchChangesNothing) {

@@ -147,9 +147,16 @@ TEST_F(UrlImageLoaderTest, QuotaPassAfterADownloadKeepsTheNewFile) {
         });
     server.on("GET", "/new.png", LoopbackServer::Reply::with(200, "NEW"));
     const std::string url = server.baseUrl() + "/new.png";
-    loader()->loadUrl(url, record("new"));
+    // The pass has made room before a waiting callback runs, so a callback can rely on the quota.
+    std::vector<bool> oldWasThere;
+    loader()->loadUrl(url, [&](bool ok, const std::string& path) {
+        oldWasThere.push_back(std::filesystem::exists(old));
+        answers.push_back({"new", ok, path});
+    });
+    loader()->loadUrl(url, [&](bool, const std::string&) { oldWasThere.push_back(std::filesystem::exists(old)); });
     ASSERT_TRUE(stepUntil(1));
     EXPECT_TRUE(answers[0].ok);
+    EXPECT_EQ(oldWasThere, (std::vector<bool>{false, false}));
     EXPECT_FALSE(std::filesystem::exists(old));
     EXPECT_TRUE(std::filesystem::exists(cachedPath(url)));
 }

@@ -1,10 +1,12 @@
 #include "framework/platform/services/ZipResLoader.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/TaskPool.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/JavaSideRecorder.h"
 #include "tests/support/RenderFixtures.h"
 
 #include <zip.h>
@@ -207,6 +209,39 @@ TEST_F(ZipResLoaderTest, SpriteFramesRegisterOverTheZippedTexture) {
     EXPECT_TRUE(called);
     EXPECT_EQ(got, nullptr);
     EXPECT_EQ(m_loader->getReferenceCount(), 1u);
+}
+
+TEST_F(ZipResLoaderTest, MsgPackInZipThroughTheEngineReader) {
+    EXPECT_EQ(zorvan::loadMsgpackInZip("res.zip", "data.msgpack"), (nlohmann::json{{"a", 1}}));
+    EXPECT_TRUE(zorvan::loadMsgpackInZip("res.zip", "nope.bin").is_null());
+    EXPECT_TRUE(logs().contains("Fail to load: nope.bin"));
+    EXPECT_TRUE(zorvan::loadMsgpackInZip("res.zip", "notmsg").is_null());
+    EXPECT_TRUE(logs().contains("Fail to parse: notmsg"));
+    EXPECT_TRUE(zorvan::loadMsgpackInZip("missing.zip", "data.msgpack").is_null());
+}
+
+TEST_F(ZipResLoaderTest, MsgPackInZipInsideThePackageAsksTheJavaSide) {
+    // An archive that resolves to "assets/..." lies inside the application package: only the Java side
+    // opens it, so the file here needs no content.
+    testing_support::writeTextFile(writableDir() / "assets" / "puzzles.zip", "");
+    auto* files = engine::FileUtils::shared();
+    const auto previousDir = std::filesystem::current_path();
+    std::filesystem::current_path(writableDir());
+    files->setSearchPaths({"assets/"});
+    files->setAssetRoot("assets/");
+    std::string resolved = files->fullPathForFilename("puzzles.zip");
+
+    testing_support::JavaSideRecorder java;
+    testing_support::JavaAnswer answer;
+    answer.bytes = nlohmann::json::to_msgpack(nlohmann::json{{"java", true}});
+    java.handle("com/vornix/fenwa/Fenwa", "readZipEntry", "(Ljava/lang/String;Ljava/lang/String;)[B", answer);
+    nlohmann::json value = zorvan::loadMsgpackInZip("puzzles.zip", "p.bin");
+    std::filesystem::current_path(previousDir);
+
+    ASSERT_EQ(resolved.rfind("assets/", 0), 0u) << resolved;
+    EXPECT_EQ(value, (nlohmann::json{{"java", true}}));
+    ASSERT_EQ(java.callsOf("readZipEntry").size(), 1u);
+    EXPECT_EQ(java.callsOf("readZipEntry")[0].args, (std::vector<std::string>{"\"puzzles.zip\"", "\"p.bin\""}));
 }
 
 TEST_F(ZipResLoaderTest, WorkerAndMainThreadShareTheArchive) {

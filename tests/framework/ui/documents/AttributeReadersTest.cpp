@@ -37,6 +37,17 @@ TEST_F(AttributeReadersTest, MissingOrWronglyTypedAttributesGiveDefaultsOnConstD
     EXPECT_EQ(element.size(), 3u);
 }
 
+TEST_F(AttributeReadersTest, PresenceAndTheChildList) {
+    const json element = {{"n", 5}, {"children", json::array({json::object({{"type", "Sprite"}})})}};
+    EXPECT_TRUE(zorvan::hasAttribute(element, "n"));
+    EXPECT_FALSE(zorvan::hasAttribute(element, "m"));
+    EXPECT_FALSE(zorvan::hasAttribute(json::array({"n"}), "n"));
+    EXPECT_EQ(zorvan::getChildren(element).size(), 1u);
+    EXPECT_TRUE(zorvan::getChildren(json(nullptr)).empty());
+    EXPECT_TRUE(zorvan::getChildren(json::object()).empty());
+    EXPECT_THROW((void)zorvan::getChildren(json({{"children", "a"}})), zorvan::DocumentError);
+}
+
 TEST_F(AttributeReadersTest, TextsBooleansAndNumbers) {
     const json e = {{"t", "a\\nb"},   {"T", "True"},  {"F", "False"}, {"U", "TRUE"},          {"one", "1"},
                     {"px", "12.5px"}, {"abc", "abc"}, {"i", " 42x"},  {"big", "99999999999"}, {"neg", "-3.7"}};
@@ -90,31 +101,6 @@ TEST_F(AttributeReadersTest, LongScreenIsStrictlyAbove1500) {
     EXPECT_FALSE(zorvan::isLongScreen());
     director()->setHeadlessVisibleSize({750, 1501});
     EXPECT_TRUE(zorvan::isLongScreen());
-}
-
-TEST_F(AttributeReadersTest, TextUtilities) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(zorvan::split("a,,b,", ','), (V{"a", "", "b"}));
-    EXPECT_EQ(zorvan::split("", ','), V{});
-    EXPECT_EQ(zorvan::split(",", ','), V{""});
-    EXPECT_EQ(zorvan::split("abc", ','), V{"abc"});
-
-    std::string text = "aaa";
-    zorvan::replaceAll(text, "a", "aa");
-    EXPECT_EQ(text, "aaaaaa");
-    text = "abc";
-    zorvan::replaceAll(text, "", "x");
-    EXPECT_EQ(text, "abc");
-    text = "<b>x</b><b>";
-    zorvan::replaceAll(text, "<b>", "[");
-    EXPECT_EQ(text, "[x</b>[");
-
-    EXPECT_TRUE(zorvan::hasPrefix("abc", ""));
-    EXPECT_TRUE(zorvan::hasPrefix("abc", "ab"));
-    EXPECT_FALSE(zorvan::hasPrefix("ab", "abc"));
-    EXPECT_TRUE(zorvan::hasSuffix("abc", "bc"));
-    EXPECT_FALSE(zorvan::hasSuffix("bc", "abc"));
-    EXPECT_TRUE(zorvan::hasSuffix("", ""));
 }
 
 }  // namespace

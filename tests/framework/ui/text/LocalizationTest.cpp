@@ -4,7 +4,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "framework/ui/text/LocalizedFormat.h"
-#include "framework/ui/util/TimeUtils.h"
+#include "framework/ui/text/TimeTexts.h"
 #include "services/UserInfoTracker.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
@@ -177,6 +177,10 @@ TEST_F(LocalizationTest, LocalizedImage) {
     EXPECT_EQ(zorvan::getLocalizedImage("_en.png"), "_en.png");
     zorvan::setLang(9);
     EXPECT_EQ(zorvan::getLocalizedImage("btn_play_en.png"), "btn_play_jp.png");
+    // Japanese tries its own code before the older "jp" name.
+    cache->addSpriteFrameOfSize("btn_both_ja.png", {10, 10});
+    cache->addSpriteFrameOfSize("btn_both_jp.png", {10, 10});
+    EXPECT_EQ(zorvan::getLocalizedImage("btn_both_en.png"), "btn_both_ja.png");
     EXPECT_EQ(zorvan::getLocalizedString({{"jp", "jp text"}, {"en", "en text"}}), "jp text");
     EXPECT_EQ(zorvan::getLocalizedString({{"fr", "fr text"}}), "");
 }

@@ -5,6 +5,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "tests/support/EngineTest.h"
 
+#include <cmath>
+
 namespace {
 
 using engine::Node;
@@ -26,6 +28,34 @@ TEST_F(ActionUtilsTest, AnimationSkipsMissingFramesAndBadFormats) {
     EXPECT_EQ(zorvan::createAnimation("coin_%d.png", 3, 1, 0.1f)->getFrames().size(), 0u);
     EXPECT_EQ(zorvan::createAnimation("coin_%s.png", 1, 3, 0.1f)->getFrames().size(), 0u);
     EXPECT_EQ(zorvan::createAnimation("coin_%02d.png", 1, 1, 0.1f)->getFrames().size(), 0u);  // "coin_01.png"
+}
+
+// Where the shaken scene stands t seconds after the delay: each round moves back by the offset in 0.03 s,
+// forward by twice the offset in 0.06 s and back by the offset in 0.03 s.
+float shakeX(float t, float offset) {
+    const float phase = std::fmod(t, 0.12f);
+    if (phase < 0.03f)
+        return -offset * phase / 0.03f;
+    if (phase < 0.09f)
+        return -offset + 2 * offset * (phase - 0.03f) / 0.06f;
+    return offset - offset * (phase - 0.09f) / 0.03f;
+}
+
+TEST_F(ActionUtilsTest, ShakeFollowsItsPathForTheGivenRoundsAfterTheDelay) {
+    constexpr float kDt = 0.01f;
+    zorvan::shakeScreen(0.1f, 3, {8, 0});
+    for (int frame = 1; frame <= 10; ++frame) {
+        step(kDt);
+        EXPECT_NEAR(scene()->getPositionX(), 0.0f, 1e-3f) << "frame " << frame;
+    }
+    for (int frame = 1; frame <= 36; ++frame) {
+        step(kDt);
+        const float t = static_cast<float>(frame) * kDt;
+        EXPECT_NEAR(scene()->getPositionX(), shakeX(t, 8), 0.05f) << "t " << t;
+        EXPECT_FLOAT_EQ(scene()->getPositionY(), 0.0f);
+    }
+    EXPECT_EQ(scene()->getActionByTag(zorvan::kShakeScreenTag), nullptr) << "three rounds, then done";
+    EXPECT_NEAR(scene()->getPositionX(), 0.0f, 1e-3f);
 }
 
 TEST_F(ActionUtilsTest, SecondShakeStopsTheFirstAndStartsFromTheOrigin) {

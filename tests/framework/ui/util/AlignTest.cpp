@@ -87,7 +87,7 @@ TEST_F(AlignTest, NoParentUsesTheVisibleSize) {
     EXPECT_EQ(Align(node).getParentSize(), Size(750, 1334));
 }
 
-TEST_F(AlignTest, ColourLayerCountsAsAnchoredAtOrigin) {
+TEST_F(AlignTest, ColourLayerCountsAsAnchoredAtOriginOnlyForTheTopAndBelow) {
     Node* parent = Node::create();
     parent->setContentSize({600, 800});
     scene()->addChild(parent);
@@ -97,6 +97,11 @@ TEST_F(AlignTest, ColourLayerCountsAsAnchoredAtOrigin) {
     parent->addChild(layer);
     Align(layer).topMargin(30);
     EXPECT_EQ(layer->getPositionY(), 730.0f);
+    // The other margins read the anchor as stored, though the layer ignores it for positioning.
+    Align(layer).leftMargin(20).bottomMargin(20);
+    EXPECT_EQ(layer->getPosition(), Vec2(20 + 200 * 0.5f, 20 + 40 * 0.5f));
+    Align(layer).rightMargin(20);
+    EXPECT_EQ(layer->getPositionX(), 600 - 20 - 200 * 0.5f);
 
     // belowLeft: left edges line up and the top edge sits dy below the other's bottom edge.
     Node* other = Node::create();

@@ -1,5 +1,6 @@
 #include "framework/ui/widgets/EmbedScrollView.h"
 
+#include "engine/platform/Device.h"
 #include "engine/scene/GLView.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "framework/ui/widgets/FlatButton.h"
@@ -95,7 +96,7 @@ protected:
         engine::GLView* view = engine::GLView::create("tarnesk", {1500, 2668});
         view->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::ShowAll);
         director()->setOpenGLView(view);
-        director()->setDpi(480);
+        engine::Device::setDPI(480);
         page = zorvan::make<EmbedScrollView>(scene(), json{{"size", "300,400"}, {"innerSize", "300,1200"}});
         strip = zorvan::make<EmbedScrollView>(
             nullptr, json{{"size", "300,100"}, {"innerSize", "900,100"}, {"dir", "horizontal"}});

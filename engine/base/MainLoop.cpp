@@ -1,0 +1,52 @@
+#include "engine/base/MainLoop.h"
+
+#include "engine/base/ResetHooks.h"
+
+namespace engine {
+
+MainLoop* MainLoop::shared() {
+    static MainLoop* instance = [] {
+        auto* created = new MainLoop();  // process-lived; the reset hook empties it in place
+        registerResetHook([created] {
+            std::lock_guard lock(created->m_mutex);
+            created->m_posted.clear();
+            created->m_endHooks.clear();
+        });
+        return created;
+    }();
+    return instance;
+}
+
+void MainLoop::postToMain(std::function<void()> fn) {
+    if (!fn)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_posted.push_back(std::move(fn));
+}
+
+void MainLoop::drainPosted() {
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(m_mutex);
+        posted.swap(m_posted);
+    }
+    for (auto& fn : posted) fn();
+}
+
+void MainLoop::addEndHook(std::function<void()> hook) {
+    if (!hook)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_endHooks.push_back(std::move(hook));
+}
+
+void MainLoop::runEndHooks() {
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard lock(m_mutex);
+        hooks = m_endHooks;
+    }
+    for (auto& hook : hooks) hook();
+}
+
+}  // namespace engine

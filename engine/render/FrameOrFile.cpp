@@ -1,0 +1,35 @@
+#include "engine/render/FrameOrFile.h"
+
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+
+namespace engine {
+
+Sprite* createSpriteFromFrameOrFile(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    if (SpriteFrameCache::shared()->hasSpriteFrame(name))
+        return Sprite::createWithSpriteFrameName(name);
+    return Sprite::create(name);
+}
+
+NineSliceSprite* createNineSliceFromFrameOrFile(const std::string& name, const Rect& capInsets) {
+    if (name.empty())
+        return nullptr;
+    if (SpriteFrameCache::shared()->hasSpriteFrame(name))
+        return NineSliceSprite::createWithSpriteFrameName(name, capInsets);
+    return NineSliceSprite::create(name, capInsets);
+}
+
+void showFrameOrFile(Sprite* sprite, const std::string& name) {
+    if (!sprite || name.empty())
+        return;
+    if (SpriteFrameCache::shared()->hasSpriteFrame(name)) {
+        (void)sprite->setSpriteFrame(name);
+        return;
+    }
+    sprite->setTexture(name);
+}
+
+}  // namespace engine

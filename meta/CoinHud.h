@@ -1,0 +1,45 @@
+#pragma once
+
+#include "framework/ui/widgets/FlatButton.h"
+#include "meta/CoinManager.h"
+
+/// The coin counter: a button showing the wallet's coin balance, which counts towards a new balance
+/// frame by frame while it is in the scene. The layouts place one of its three styled kinds.
+class CoinHud : public zorvan::FlatButton, public CoinListener {
+public:
+    static constexpr const char* kName = "coinHud";
+    /// The key of the per-frame count.
+    static constexpr const char* kIncrementsKey = "increments";
+
+    /// Use `zorvan::make` or `zorvan::create`.
+    CoinHud() = default;
+
+    /// The button without an icon, named "coinHud", showing the coin balance in bold. False when the
+    /// button cannot be initialised.
+    bool init() override;
+
+    /// Listens to the wallet while in the scene.
+    void onEnter() override;
+    void onExit() override;
+    /// Coins only: counts from the number shown towards the balance, by 1 for a change below 48 and by
+    /// a 24th of it otherwise.
+    void onVirtualItemChanged(VirtualItemType type, float delay) override;
+};
+
+/// The counter of the game scene: icon, large text, taps open the shop.
+class GameCoinHud : public CoinHud {
+public:
+    bool init() override;
+};
+
+/// The counter of the shop, on its own background; it takes no taps.
+class ShopCoinHud : public CoinHud {
+public:
+    bool init() override;
+};
+
+/// The counter of the dialogs, like the shop's.
+class DialogCoinHud : public CoinHud {
+public:
+    bool init() override;
+};
