@@ -37,6 +37,18 @@ float parseNumber(const std::string& text, float fallback) {
     return end != text.c_str() ? value : fallback;
 }
 
+// Outlines are a few points wide; a size from the markup is cut to this (a huge one would not even convert
+// to int).
+constexpr float kMaxOutlineSize = 64.0f;
+
+/// An outline width in whole points, from 1 to kMaxOutlineSize; 1 when the text is no number.
+int outlineSizeOf(const std::string& text) {
+    const float size = parseNumber(text, 1.0f);
+    if (!(size >= 1.0f))
+        return 1;  // NaN too
+    return static_cast<int>(std::min(size, kMaxOutlineSize));
+}
+
 std::string valueOf(const RichText::Defaults& defaults, const char* key) {
     auto it = defaults.find(key);
     return it == defaults.end() ? std::string() : it->second;
@@ -66,7 +78,7 @@ struct MarkupReader {
         const std::string outline = valueOf(d, RichText::kKeyOutlineColor);
         if (!outline.empty()) {
             base.outlineColor = parseColor(outline, Color4B(0, 0, 0, 255));
-            base.outlineSize = std::max(1, static_cast<int>(parseNumber(valueOf(d, RichText::kKeyOutlineSize), 1)));
+            base.outlineSize = outlineSizeOf(valueOf(d, RichText::kKeyOutlineSize));
         }
         styles.push_back(base);
     }
@@ -97,7 +109,7 @@ struct MarkupReader {
             if (const char* color = attribute("color"))
                 style.outlineColor = parseColor(color, style.outlineColor);
             const char* size = attribute("size");
-            style.outlineSize = std::max(1, static_cast<int>(parseNumber(size ? size : "", 1)));
+            style.outlineSize = outlineSizeOf(size ? size : "");
         } else if (name == "u") {
             style.underline = true;
             style.underlineColor = style.color;

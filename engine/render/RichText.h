@@ -66,7 +66,7 @@ public:
 
     /// Returns an autoreleased rich text. Markup that is not well formed, or whose tags nest deeper than
     /// kMaxDocumentDepth, shows as plain text in the default style, with a log line. A face or link longer
-    /// than 1024 bytes is ignored.
+    /// than 1024 bytes is ignored; outline sizes are cut to 1 to 64 points.
     static RichText* createWithXML(const std::string& markup, const Defaults& defaults = {});
 
     void setIgnoreContentAdaptWithSize(bool ignore);

@@ -105,6 +105,19 @@ TEST_F(RichTextTest, MarkupNestedTooDeepShowsAsPlainTextAndLongLinksAreIgnored) 
     EXPECT_EQ(text->getRuns()[1].link, longLink.substr(1));
 }
 
+TEST_F(RichTextTest, OutlineSizesAreCutToOneToSixtyFourPoints) {
+    RichText* text = RichText::createWithXML(
+        "<outline size='2555555555'>a</outline><outline size='nan'>b</outline><outline size='3.9'>c</outline>"
+        "<outline size='0.4'>d</outline>",
+        defaults());
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->getRuns().size(), 4u);
+    EXPECT_EQ(text->getRuns()[0].outlineSize, 64);
+    EXPECT_EQ(text->getRuns()[1].outlineSize, 1);
+    EXPECT_EQ(text->getRuns()[2].outlineSize, 3);
+    EXPECT_EQ(text->getRuns()[3].outlineSize, 1);
+}
+
 TEST_F(RichTextTest, AWordWiderThanTheLineIsCutWhereItStopsFitting) {
     RichText* text = RichText::createWithXML("abcdefghijklmnopqrstuvwxyz", defaults());
     ASSERT_NE(text, nullptr);
