@@ -1,6 +1,6 @@
 #include "app/DeeplinkHelper.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 #include <mutex>
 
@@ -13,10 +13,7 @@ struct DispatcherState {
 };
 
 DispatcherState& state() {
-    static DispatcherState shared;
-    static std::once_flag registered;
-    std::call_once(registered, [] { engine::registerResetHook([] { state() = DispatcherState(); }); });
-    return shared;
+    return *engine::Singleton<DispatcherState>::get();
 }
 
 }  // namespace

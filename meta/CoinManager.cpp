@@ -2,7 +2,7 @@
 
 #include "engine/base/Data.h"
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/core/AppSettings.h"
 #include "framework/platform/services/Xxtea.h"
@@ -61,26 +61,14 @@ CipherBuffer runCipher(decltype(&xxtea_encrypt) cipher, const unsigned char* byt
 
 }  // namespace
 
+// Each test has a fresh writable directory: the wallet made after a reset reads that file.
 CoinManager* CoinManager::shared() {
-    static CoinManager* manager = nullptr;
-    static bool loaded = false;
-    if (!manager) {
-        manager = new CoinManager();
-        // Each test has a fresh writable directory: the wallet starts over and reads the file again.
-        engine::registerResetHook([] {
-            manager->m_listeners.clear();
-            *manager->m_document = json();
-            loaded = false;
-        });
-    }
-    if (!loaded) {
-        loaded = true;
-        manager->loadData();
-    }
-    return manager;
+    return engine::Singleton<CoinManager>::get();
 }
 
-CoinManager::CoinManager() : m_document(std::make_unique<json>()) {}
+CoinManager::CoinManager() : m_document(std::make_unique<json>()) {
+    loadData();
+}
 
 CoinManager::~CoinManager() = default;
 

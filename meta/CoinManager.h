@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -44,6 +46,8 @@ public:
     void removeListener(CoinListener* listener);
 
 private:
+    friend class engine::Singleton<CoinManager>;
+
     CoinManager();
     ~CoinManager();
     void setCount(VirtualItemType type, int count);

@@ -1,6 +1,6 @@
 #include "meta/LevelManager.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 #include <algorithm>
 
@@ -15,12 +15,7 @@ int getLevelUpNeedExp(int level) {
 }
 
 LevelManager* LevelManager::shared() {
-    static LevelManager* manager = nullptr;
-    if (!manager) {
-        manager = new LevelManager();
-        engine::registerResetHook([] { *manager = LevelManager(); });
-    }
-    return manager;
+    return engine::Singleton<LevelManager>::get();
 }
 
 float LevelManager::getCurrentProgress() const {

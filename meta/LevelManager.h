@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -56,6 +58,8 @@ public:
     void removeListener(LevelListener* listener);
 
 private:
+    friend class engine::Singleton<LevelManager>;
+
     LevelManager() = default;
 
     std::vector<LevelListener*> m_listeners;  // borrowed: each listener removes itself before it dies

@@ -3,7 +3,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/net/NetworkUtils.h"
@@ -56,19 +56,13 @@ void readAccount(const json& doc, AccountInfo& account) {
 
 }  // namespace
 
+// Tests start over with a fresh writable directory: the store made after a reset reads that file.
 AccountStore* AccountStore::shared() {
-    static AccountStore* store = nullptr;
-    static bool loaded = false;
-    if (!store) {
-        store = new AccountStore();
-        // Tests start over with a fresh writable directory: the file is read again at the next use.
-        engine::registerResetHook([] { loaded = false; });
-    }
-    if (!loaded) {
-        loaded = true;
-        store->loadData();
-    }
-    return store;
+    return engine::Singleton<AccountStore>::get();
+}
+
+AccountStore::AccountStore() {
+    loadData();
 }
 
 void AccountStore::loadData() {

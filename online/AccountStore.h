@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -57,7 +59,9 @@ public:
     void clearData();
 
 private:
-    AccountStore() = default;
+    friend class engine::Singleton<AccountStore>;
+
+    AccountStore();
     void bind(const std::string& path, const nlohmann::json& body, int accountType);
     void handleSignInRsp(int accountType, const std::string& reply);
 

@@ -6,7 +6,7 @@
 #                                  passes under the sanitizers (or only without them) shows here
 #
 # Other arguments go to ctest (for example -R NodeTest). BUILD_DIR and JOBS override the defaults.
-# Before building, the format check runs when clang-format is installed.
+# Before building, the layer check runs, and the format check when clang-format is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +20,8 @@ for arg in "$@"; do
 done
 
 ./scripts/setup.sh
+
+./scripts/check-layers.sh
 
 if command -v clang-format >/dev/null 2>&1; then
     ./scripts/format.sh --check

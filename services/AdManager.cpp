@@ -1,6 +1,6 @@
 #include "services/AdManager.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
 
@@ -26,17 +26,7 @@ const std::map<int, std::string>& placementNames() {
 }  // namespace
 
 AdManager* AdManager::shared() {
-    static AdManager* manager = nullptr;
-    if (!manager) {
-        manager = new AdManager();
-        engine::registerResetHook([] {
-            manager->m_listeners.clear();
-            manager->m_completed = false;
-            manager->m_currentPlacement = 0;
-            manager->stamp();
-        });
-    }
-    return manager;
+    return engine::Singleton<AdManager>::get();
 }
 
 AdManager::AdManager() {

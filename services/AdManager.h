@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "services/BaseAdManager.h"
 
 #include <string>
@@ -8,7 +9,7 @@
 /// counts the player's progress as finished classic games.
 class AdManager : public zorvan::exp::BaseAdManager {
 public:
-    /// The one manager, created on first use and never destroyed.
+    /// The one manager, created on first use.
     static AdManager* shared();
 
     /// The placement's name; a number without a row gives an empty name.
@@ -19,6 +20,8 @@ public:
     int getFinishedLevelCount() override;
 
 private:
+    friend class engine::Singleton<AdManager>;
+
     AdManager();
 };
 

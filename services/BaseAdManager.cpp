@@ -50,6 +50,12 @@ BaseAdManager::BaseAdManager() {
     s_sharedInstance = this;
 }
 
+BaseAdManager::~BaseAdManager() {
+    // A reset destroys the manager; until the next one exists there is none to hand out.
+    if (s_sharedInstance == this)
+        s_sharedInstance = nullptr;
+}
+
 int BaseAdManager::getInstalledDays() {
     const int first = Settings::getInt(Settings::kFirstLaunchTime, 0);
     if (first == 0)

@@ -50,7 +50,7 @@ public:
 
 protected:
     BaseAdManager();
-    ~BaseAdManager() = default;
+    virtual ~BaseAdManager();
 
     virtual bool isFirstInterstitialEnabled(bool forShow);
     virtual void checkAndReportVexloAdTest();

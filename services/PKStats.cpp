@@ -1,7 +1,7 @@
 #include "services/PKStats.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,11 +12,12 @@ namespace {
 
 using json = nlohmann::json;
 
+struct Queue {
+    std::vector<json> records;
+};
+
 std::vector<json>& queue() {
-    static std::vector<json> records;
-    static std::once_flag registered;
-    std::call_once(registered, [] { engine::registerResetHook([] { queue().clear(); }); });
-    return records;
+    return engine::Singleton<Queue>::get()->records;
 }
 
 bool startsWith(const std::string& text, const char* prefix) {

@@ -1,6 +1,6 @@
 #include "services/Stats.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "services/PKStats.h"
 
@@ -14,11 +14,12 @@ namespace {
 
 using json = nlohmann::json;
 
+struct CommonParameters {
+    json values;  // null until set
+};
+
 json& commonParameters() {
-    static json common;
-    static std::once_flag registered;
-    std::call_once(registered, [] { engine::registerResetHook([] { commonParameters() = nullptr; }); });
-    return common;
+    return engine::Singleton<CommonParameters>::get()->values;
 }
 
 bool hasCommonParameters() {

@@ -121,17 +121,6 @@ namespace detail {
 /// driving children then runs no further ones.
 [[nodiscard]] bool stoppedDuringStep(const Node* target);
 
-/// Ends a create(): autoreleases the action, or deletes it and returns nullptr when init failed.
-template <class T>
-T* finishCreate(T* action, bool initialized) {
-    if (!initialized) {
-        delete action;  // count is still 1 and it never entered the pool
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
 }  // namespace detail
 
 }  // namespace engine

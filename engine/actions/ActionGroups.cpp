@@ -42,7 +42,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* action = new Sequence();
-    return detail::finishCreate(action, action->initWithActions(actions));
+    return finishCreate(action, action->initWithActions(actions));
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
@@ -210,7 +210,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     auto* action = new Spawn();
-    return detail::finishCreate(action, action->initWithActions(actions));
+    return finishCreate(action, action->initWithActions(actions));
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {

@@ -330,7 +330,7 @@ ActionEase* makeCurve(Ease curve, ActionInterval* inner) {
 template <Ease kCurve>
 EaseCurveAction<kCurve>* EaseCurveAction<kCurve>::create(ActionInterval* action) {
     auto* ease = new EaseCurveAction();
-    return detail::finishCreate(ease, ease->initWithAction(action));
+    return finishCreate(ease, ease->initWithAction(action));
 }
 
 template <Ease kCurve>
@@ -347,7 +347,7 @@ template <Ease kCurve>
 EaseRateAction<kCurve>* EaseRateAction<kCurve>::create(ActionInterval* action, float rate) {
     auto* ease = new EaseRateAction();
     ease->m_rate = rate;
-    return detail::finishCreate(ease, ease->initWithAction(action));
+    return finishCreate(ease, ease->initWithAction(action));
 }
 
 template <Ease kCurve>
@@ -365,7 +365,7 @@ template <Ease kCurve>
 EaseElasticAction<kCurve>* EaseElasticAction<kCurve>::create(ActionInterval* action, float period) {
     auto* ease = new EaseElasticAction();
     ease->m_period = period;
-    return detail::finishCreate(ease, ease->initWithAction(action));
+    return finishCreate(ease, ease->initWithAction(action));
 }
 
 template <Ease kCurve>

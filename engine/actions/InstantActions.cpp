@@ -8,12 +8,12 @@ namespace engine {
 
 Place* Place::create(const Vec2& position) {
     auto* action = new Place();
-    return detail::finishCreate(action, action->initWithPosition(position, false));
+    return finishCreate(action, action->initWithPosition(position, false));
 }
 
 Place* Place::createWithX(float x) {
     auto* action = new Place();
-    return detail::finishCreate(action, action->initWithPosition(Vec2(x, 0.0f), true));
+    return finishCreate(action, action->initWithPosition(Vec2(x, 0.0f), true));
 }
 
 bool Place::initWithPosition(const Vec2& position, bool keepY) {
@@ -24,7 +24,7 @@ bool Place::initWithPosition(const Vec2& position, bool keepY) {
 
 Place* Place::clone() const {
     auto* action = new Place();
-    return detail::finishCreate(action, action->initWithPosition(m_position, m_keepY));
+    return finishCreate(action, action->initWithPosition(m_position, m_keepY));
 }
 
 void Place::update(float t) {
@@ -38,7 +38,7 @@ void Place::update(float t) {
 
 CallFunc* CallFunc::create(std::function<void()> function) {
     auto* action = new CallFunc();
-    return detail::finishCreate(action, action->initWithFunction(std::move(function)));
+    return finishCreate(action, action->initWithFunction(std::move(function)));
 }
 
 bool CallFunc::initWithFunction(std::function<void()> function) {
@@ -48,7 +48,7 @@ bool CallFunc::initWithFunction(std::function<void()> function) {
 
 CallFunc* CallFunc::clone() const {
     auto* action = new CallFunc();
-    return detail::finishCreate(action, action->initWithFunction(m_function));
+    return finishCreate(action, action->initWithFunction(m_function));
 }
 
 void CallFunc::update(float t) {
@@ -61,7 +61,7 @@ void CallFunc::update(float t) {
 // ---------------------------------------------------------------- RemoveSelf
 
 RemoveSelf* RemoveSelf::create() {
-    return detail::finishCreate(new RemoveSelf(), true);
+    return finishCreate(new RemoveSelf());
 }
 
 RemoveSelf* RemoveSelf::clone() const {
@@ -77,7 +77,7 @@ void RemoveSelf::update(float t) {
 // ---------------------------------------------------------------- Show, Hide
 
 Show* Show::create() {
-    return detail::finishCreate(new Show(), true);
+    return finishCreate(new Show());
 }
 
 Show* Show::clone() const {
@@ -95,7 +95,7 @@ void Show::update(float t) {
 }
 
 Hide* Hide::create() {
-    return detail::finishCreate(new Hide(), true);
+    return finishCreate(new Hide());
 }
 
 Hide* Hide::clone() const {

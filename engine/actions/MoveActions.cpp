@@ -27,7 +27,7 @@ void moveRelative(Node* target, Vec2& start, Vec2& previous, const Vec2& offset)
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     auto* action = new MoveBy();
-    return detail::finishCreate(action, action->initWithDuration(duration, delta));
+    return finishCreate(action, action->initWithDuration(duration, delta));
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
@@ -60,7 +60,7 @@ void MoveBy::update(float t) {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* action = new MoveTo();
-    return detail::finishCreate(action, action->initWithDuration(duration, position));
+    return finishCreate(action, action->initWithDuration(duration, position));
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position) {
@@ -88,7 +88,7 @@ void MoveTo::update(float t) {
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, unsigned jumps) {
     auto* action = new JumpBy();
-    return detail::finishCreate(action, action->initWithDuration(duration, delta, height, jumps));
+    return finishCreate(action, action->initWithDuration(duration, delta, height, jumps));
 }
 
 bool JumpBy::initWithDuration(float duration, const Vec2& delta, float height, unsigned jumps) {
@@ -127,12 +127,9 @@ void JumpBy::update(float t) {
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, unsigned jumps) {
     auto* action = new JumpTo();
-    if (!action->JumpBy::initWithDuration(duration, Vec2::ZERO, height, jumps)) {
-        delete action;
+    if (!finishCreate(action, action->JumpBy::initWithDuration(duration, Vec2::ZERO, height, jumps)))
         return nullptr;
-    }
     action->m_endPosition = position;
-    action->autorelease();
     return action;
 }
 
@@ -159,7 +156,7 @@ Vec2 BezierBy::pointAt(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& 
 
 BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     auto* action = new BezierBy();
-    return detail::finishCreate(action, action->initWithDuration(duration, config));
+    return finishCreate(action, action->initWithDuration(duration, config));
 }
 
 bool BezierBy::initWithDuration(float duration, const BezierConfig& config) {
@@ -195,7 +192,7 @@ void BezierBy::update(float t) {
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
     auto* action = new BezierTo();
-    return detail::finishCreate(action, action->initWithDuration(duration, config));
+    return finishCreate(action, action->initWithDuration(duration, config));
 }
 
 bool BezierTo::initWithDuration(float duration, const BezierConfig& config) {

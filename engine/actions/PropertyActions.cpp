@@ -29,7 +29,7 @@ ScaleTo* ScaleTo::create(float duration, float scale) {
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* action = new ScaleTo();
-    return detail::finishCreate(action, action->initWithDuration(duration, scaleX, scaleY));
+    return finishCreate(action, action->initWithDuration(duration, scaleX, scaleY));
 }
 
 bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
@@ -61,13 +61,10 @@ ScaleBy* ScaleBy::create(float duration, float factor) {
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     auto* action = new ScaleBy();
-    if (!action->ScaleTo::initWithDuration(duration, factorX, factorY)) {
-        delete action;
+    if (!finishCreate(action, action->ScaleTo::initWithDuration(duration, factorX, factorY)))
         return nullptr;
-    }
     action->m_factorX = factorX;
     action->m_factorY = factorY;
-    action->autorelease();
     return action;
 }
 
@@ -91,7 +88,7 @@ void ScaleBy::startWithTarget(Node* target) {
 
 RotateBy* RotateBy::create(float duration, float deltaAngle) {
     auto* action = new RotateBy();
-    return detail::finishCreate(action, action->initWithDuration(duration, deltaAngle));
+    return finishCreate(action, action->initWithDuration(duration, deltaAngle));
 }
 
 bool RotateBy::initWithDuration(float duration, float deltaAngle) {
@@ -121,7 +118,7 @@ void RotateBy::update(float t) {
 
 RotateTo* RotateTo::create(float duration, float angle) {
     auto* action = new RotateTo();
-    return detail::finishCreate(action, action->initWithDuration(duration, angle));
+    return finishCreate(action, action->initWithDuration(duration, angle));
 }
 
 bool RotateTo::initWithDuration(float duration, float angle) {
@@ -157,7 +154,7 @@ void RotateTo::update(float t) {
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
     auto* action = new FadeTo();
-    return detail::finishCreate(action, action->initWithDuration(duration, opacity));
+    return finishCreate(action, action->initWithDuration(duration, opacity));
 }
 
 bool FadeTo::initWithDuration(float duration, std::uint8_t opacity) {
@@ -183,7 +180,7 @@ void FadeTo::update(float t) {
 
 FadeIn* FadeIn::create(float duration) {
     auto* action = new FadeIn();
-    return detail::finishCreate(action, action->FadeTo::initWithDuration(duration, 255));
+    return finishCreate(action, action->FadeTo::initWithDuration(duration, 255));
 }
 
 FadeIn* FadeIn::clone() const {
@@ -196,7 +193,7 @@ FadeTo* FadeIn::reverse() const {
 
 FadeOut* FadeOut::create(float duration) {
     auto* action = new FadeOut();
-    return detail::finishCreate(action, action->FadeTo::initWithDuration(duration, 0));
+    return finishCreate(action, action->FadeTo::initWithDuration(duration, 0));
 }
 
 FadeOut* FadeOut::clone() const {
@@ -211,7 +208,7 @@ FadeTo* FadeOut::reverse() const {
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
     auto* action = new TintTo();
-    return detail::finishCreate(action, action->initWithDuration(duration, color));
+    return finishCreate(action, action->initWithDuration(duration, color));
 }
 
 bool TintTo::initWithDuration(float duration, const Color3B& color) {
@@ -241,7 +238,7 @@ void TintTo::update(float t) {
 
 ResizeTo* ResizeTo::create(float duration, const Size& size) {
     auto* action = new ResizeTo();
-    return detail::finishCreate(action, action->initWithDuration(duration, size));
+    return finishCreate(action, action->initWithDuration(duration, size));
 }
 
 bool ResizeTo::initWithDuration(float duration, const Size& size) {
@@ -271,7 +268,7 @@ void ResizeTo::update(float t) {
 
 DelayTime* DelayTime::create(float duration) {
     auto* action = new DelayTime();
-    return detail::finishCreate(action, action->initWithDuration(duration));
+    return finishCreate(action, action->initWithDuration(duration));
 }
 
 DelayTime* DelayTime::clone() const {

@@ -18,7 +18,7 @@ using detail::stoppedDuringStep;
 
 Repeat* Repeat::create(FiniteTimeAction* action, std::uint32_t times) {
     auto* repeat = new Repeat();
-    return detail::finishCreate(repeat, repeat->initWithAction(action, times));
+    return finishCreate(repeat, repeat->initWithAction(action, times));
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, std::uint32_t times) {
@@ -131,7 +131,7 @@ void Repeat::updateTime(double time) {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* repeat = new RepeatForever();
-    return detail::finishCreate(repeat, repeat->initWithAction(action));
+    return finishCreate(repeat, repeat->initWithAction(action));
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {

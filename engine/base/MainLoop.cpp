@@ -1,20 +1,11 @@
 #include "engine/base/MainLoop.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 namespace engine {
 
 MainLoop* MainLoop::shared() {
-    static MainLoop* instance = [] {
-        auto* created = new MainLoop();  // process-lived; the reset hook empties it in place
-        registerResetHook([created] {
-            std::lock_guard lock(created->m_mutex);
-            created->m_posted.clear();
-            created->m_endHooks.clear();
-        });
-        return created;
-    }();
-    return instance;
+    return Singleton<MainLoop>::get();
 }
 
 void MainLoop::postToMain(std::function<void()> fn) {

@@ -12,7 +12,7 @@ namespace engine {
 /// the main thread without knowing the director.
 class MainLoop {
 public:
-    /// The loop, created on first use; the reset hook throws it away with what it holds.
+    /// The loop, created on first use; a reset throws it away with what it holds.
     static MainLoop* shared();
 
     /// Thread-safe: fn runs on the main thread at the next drain, never inside this call.

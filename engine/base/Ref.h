@@ -28,6 +28,19 @@ private:
     unsigned m_referenceCount = 1;
 };
 
+/// Ends every `create`: hands `object` (just made with `new`, its count still 1) to the autorelease pool and
+/// returns it, so the caller does not own it. When `initialized` is false the object is deleted instead (it
+/// never entered the pool) and nullptr comes back. A type whose set-up cannot fail passes nothing.
+template <class T>
+[[nodiscard]] T* finishCreate(T* object, bool initialized = true) {
+    if (!initialized) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 /// Owning smart pointer for Ref objects: retains on copy-in, releases on destruction.
 template <class T>
 class RefPtr {

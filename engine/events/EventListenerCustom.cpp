@@ -4,8 +4,7 @@ namespace engine {
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName, Callback callback) {
     auto* listener = new EventListenerCustom(eventName, std::move(callback));
-    listener->autorelease();
-    return listener;
+    return finishCreate(listener);
 }
 
 }  // namespace engine

@@ -4,8 +4,7 @@ namespace engine {
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
     auto* listener = new EventListenerKeyboard();
-    listener->autorelease();
-    return listener;
+    return finishCreate(listener);
 }
 
 }  // namespace engine

@@ -4,8 +4,7 @@ namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
     auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return finishCreate(listener);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/platform/Device.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 #include <mutex>
 
@@ -18,17 +18,7 @@ struct Facts {
 };
 
 Facts& facts() {
-    static Facts* instance = [] {
-        auto* created = new Facts();
-        registerResetHook([created] {
-            std::lock_guard lock(created->mutex);
-            created->language = kDefaultLanguage;
-            created->locale = kDefaultLocale;
-            created->dpi = Device::kDefaultDpi;
-        });
-        return created;
-    }();
-    return *instance;
+    return *Singleton<Facts>::get();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,27 +70,10 @@ bool writeAllToFd(int fd, const unsigned char* bytes, std::size_t size) {
 }  // namespace
 
 FileUtils* FileUtils::shared() {
-    static FileUtils* instance = [] {
-        auto* created = new FileUtils();
-        registerResetHook([created] { created->resetForTest(); });
-        return created;
-    }();
-    return instance;
+    return Singleton<FileUtils>::get();
 }
 
-FileUtils::FileUtils() {
-    resetForTest();
-}
-
-void FileUtils::resetForTest() {
-    std::lock_guard lock(m_mutex);
-    m_writablePath.clear();
-    m_assetRoot = withSlash(kBuildAssetDir);
-    m_searchPaths = {m_assetRoot};
-    m_popupNotify = true;
-    m_statFunction = nullptr;
-    m_beforeRenameHook = nullptr;
-}
+FileUtils::FileUtils() : m_assetRoot(withSlash(kBuildAssetDir)), m_searchPaths{m_assetRoot} {}
 
 std::string FileUtils::getWritablePath() const {
     std::string path;

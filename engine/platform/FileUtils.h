@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Data.h"
+#include "engine/base/Singleton.h"
 
 #include <cstdint>
 #include <functional>
@@ -94,10 +95,9 @@ public:
     /// Tests: called with the temporary path after the bytes are written and before the rename.
     void setBeforeRenameHookForTest(std::function<void(const std::string& tempPath)> hook);
 
-    /// Back to the first-use state (tests).
-    void resetForTest();
-
 private:
+    friend class Singleton<FileUtils>;
+
     FileUtils();
     /// Absolute path for a write target: relative names go under the writable directory.
     [[nodiscard]] std::string writeTarget(const std::string& path) const;

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainLoop.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/TaskPool.h"
 
 #include <curl/curl.h>
@@ -19,8 +19,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-std::atomic<HttpClient*> g_instance{nullptr};
-std::once_flag g_once;
+std::once_flag g_curlInit;
 
 bool hasHeader(const std::vector<std::string>& headers, const char* name) {
     std::size_t length = std::char_traits<char>::length(name);
@@ -81,29 +80,21 @@ struct HttpClient::Transfer {
 };
 
 HttpClient* HttpClient::shared() {
-    std::call_once(g_once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        auto* client = new HttpClient();
-        g_instance = client;
-        registerResetHook([client] { client->resetForTest(); });
-    });
-    return g_instance.load();
+    return Singleton<HttpClient>::get();
 }
 
-HttpClient::HttpClient() = default;
+HttpClient::HttpClient() {
+    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A reset destroys the client: its network thread stops and the transfers in flight are dropped.
+HttpClient::~HttpClient() {
+    shutdown();
+}
 
 void HttpClient::shutdownIfRunning() {
-    if (HttpClient* client = g_instance.load())
+    if (HttpClient* client = Singleton<HttpClient>::peek())
         client->shutdown();
-}
-
-void HttpClient::resetForTest() {
-    shutdown();
-    std::lock_guard lock(m_mutex);
-    m_connectTimeout = kDefaultConnectTimeout;
-    m_readTimeout = kDefaultReadTimeout;
-    m_connectOverrideMs.reset();
-    m_readOverrideMs.reset();
 }
 
 void HttpClient::setTimeoutForConnect(int seconds) {

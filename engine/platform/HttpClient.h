@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "engine/platform/HttpRequest.h"
 
 #include <cstdint>
@@ -74,12 +75,14 @@ private:
     struct Job;
     struct Transfer;
 
+    friend class Singleton<HttpClient>;
+
     HttpClient();
+    ~HttpClient();
     void shutdown();
     void startJob(std::unique_ptr<Job> job);
     void networkLoop();
     void deliver(std::uint64_t id, HttpTransferResult&& result);
-    void resetForTest();
 
     mutable std::mutex m_mutex;
     int m_connectTimeout = kDefaultConnectTimeout;

@@ -1,7 +1,7 @@
 #include "engine/platform/JavaBridge.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 namespace engine {
 namespace {
@@ -16,12 +16,7 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry* instance = [] {
-        auto* created = new Registry();
-        registerResetHook([] { JavaBridge::resetForTest(); });
-        return created;
-    }();
-    return *instance;
+    return *Singleton<Registry>::get();
 }
 
 }  // namespace
@@ -94,13 +89,6 @@ std::vector<JavaBridge::Call> JavaBridge::recordedCalls() {
 void JavaBridge::clearRecordedCalls() {
     std::lock_guard lock(registry().mutex);
     registry().calls.clear();
-}
-
-void JavaBridge::resetForTest() {
-    std::lock_guard lock(registry().mutex);
-    registry().handlers.clear();
-    registry().calls.clear();
-    registry().recording = false;
 }
 
 }  // namespace engine

@@ -172,9 +172,6 @@ public:
     [[nodiscard]] static std::vector<Call> recordedCalls();
     static void clearRecordedCalls();
 
-    /// Removes every handler and recorded call (tests).
-    static void resetForTest();
-
 private:
     static std::optional<JavaValue> invoke(const std::string& className, const std::string& method,
                                            const std::string& signature, std::vector<JavaValue> args);

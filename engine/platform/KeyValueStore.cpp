@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainLoop.h"
-#include "engine/base/ResetHooks.h"
 #include "engine/platform/FileUtils.h"
 
 #include <sqlite3.h>
@@ -15,10 +14,6 @@
 
 namespace engine {
 namespace {
-
-std::mutex g_instanceMutex;
-KeyValueStore* g_instance = nullptr;
-bool g_endHookRegistered = false;
 
 // The leading integer of a text: optional white space, optional sign, digits. Saturates.
 bool leadingInt(const std::string& text, int& out) {
@@ -86,33 +81,19 @@ bool exec(sqlite3* db, const char* sql) {
 }  // namespace
 
 KeyValueStore* KeyValueStore::shared() {
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance) {
-        static bool resetRegistered = [] {
-            registerResetHook([] { resetForTest(); });
-            return true;
-        }();
-        (void)resetRegistered;
-        g_instance = new KeyValueStore();
-    }
-    // The end of the main loop flushes what is still buffered. A reset empties the loop's hooks and
-    // this flag with it, so the hook is added again by the first use after a reset.
-    if (!g_endHookRegistered) {
-        MainLoop::shared()->addEndHook([] {
-            std::lock_guard hookLock(g_instanceMutex);
-            if (g_instance)
-                g_instance->flush();
-        });
-        g_endHookRegistered = true;
-    }
-    return g_instance;
+    return Singleton<KeyValueStore>::get();
 }
 
 void KeyValueStore::resetForTest() {
-    std::lock_guard lock(g_instanceMutex);
-    delete g_instance;
-    g_instance = nullptr;
-    g_endHookRegistered = false;
+    Singleton<KeyValueStore>::reset();
+}
+
+KeyValueStore::KeyValueStore() {
+    // The end of the main loop flushes what is still buffered, in whichever store is open then.
+    MainLoop::shared()->addEndHook([] {
+        if (KeyValueStore* store = Singleton<KeyValueStore>::peek())
+            store->flush();
+    });
 }
 
 KeyValueStore::~KeyValueStore() {

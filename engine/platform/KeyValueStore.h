@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,7 +61,9 @@ private:
         std::string text;
     };
 
-    KeyValueStore() = default;
+    friend class Singleton<KeyValueStore>;
+
+    KeyValueStore();
     void openLocked();
     bool openFile(const std::string& path);
     void closeFile();

@@ -2,30 +2,21 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainLoop.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 #include <atomic>
 #include <exception>
 
 namespace engine {
-namespace {
 
-std::atomic<TaskPool*> g_instance{nullptr};
-std::once_flag g_once;
-
-}  // namespace
-
+// A reset destroys the pool, which drains and joins its worker; the test fixture stops the worker
+// before the director goes, so nothing it posts outlives the reset.
 TaskPool* TaskPool::shared() {
-    std::call_once(g_once, [] {
-        g_instance = new TaskPool();
-        // Reset hooks run after the director is gone; the test fixture stops the worker before that.
-        registerResetHook([] { shutdownIfRunning(); });
-    });
-    return g_instance.load();
+    return Singleton<TaskPool>::get();
 }
 
 void TaskPool::shutdownIfRunning() {
-    if (TaskPool* pool = g_instance.load())
+    if (TaskPool* pool = Singleton<TaskPool>::peek())
         pool->shutdown();
 }
 

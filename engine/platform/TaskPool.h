@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -44,6 +46,8 @@ private:
         Task task;
         Task onMain;
     };
+
+    friend class Singleton<TaskPool>;
 
     TaskPool() = default;
     void run();

@@ -13,8 +13,7 @@ Animate* Animate::create(Animation* animation) {
     auto* action = new Animate();
     action->m_animation = animation;
     action->initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
-    action->autorelease();
-    return action;
+    return finishCreate(action);
 }
 
 Animate* Animate::clone() const {

@@ -7,8 +7,7 @@ namespace engine {
 
 Animation* Animation::create() {
     auto* animation = new Animation();
-    animation->autorelease();
-    return animation;
+    return finishCreate(animation);
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,

@@ -6,12 +6,9 @@ namespace engine {
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     auto* node = new ClippingNode();
-    if (!node->init()) {
-        delete node;
+    if (!finishCreate(node, node->init()))
         return nullptr;
-    }
     node->setStencil(stencil);
-    node->autorelease();
     return node;
 }
 

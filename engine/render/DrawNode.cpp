@@ -25,12 +25,9 @@ std::vector<Vec2> sampleCurve(unsigned segments, Curve curve) {
 
 DrawNode* DrawNode::create(float lineWidth) {
     auto* node = new DrawNode();
-    if (!node->init()) {
-        delete node;
+    if (!finishCreate(node, node->init()))
         return nullptr;
-    }
     node->m_lineWidth = lineWidth;
-    node->autorelease();
     return node;
 }
 

@@ -17,8 +17,7 @@ constexpr std::uint64_t kMaxPixels = 64ull * 1024 * 1024;
 
 Image* Image::create() {
     auto* image = new Image();
-    image->autorelease();
-    return image;
+    return finishCreate(image);
 }
 
 Image::Format Image::detectFormat(const unsigned char* data, std::size_t length) {

@@ -27,12 +27,7 @@ Label::Label() = default;
 
 Label* Label::create() {
     auto* label = new Label();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->init());
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -41,46 +36,28 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     config.fontFilePath = fontFile;
     config.fontSize = fontSize;
     auto* label = new Label();
-    if (!label->initWithTTF(config, text, dimensions, hAlignment, vAlignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->initWithTTF(config, text, dimensions, hAlignment, vAlignment));
 }
 
 Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
                             float maxLineWidth) {
     auto* label = new Label();
-    if (!label->initWithTTF(config, text, Size::ZERO, hAlignment, TextVAlignment::Top)) {
-        delete label;
+    if (!finishCreate(label, label->initWithTTF(config, text, Size::ZERO, hAlignment, TextVAlignment::Top)))
         return nullptr;
-    }
     label->setMaxLineWidth(maxLineWidth);
-    label->autorelease();
     return label;
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* label = new Label();
-    if (!label->initWithSystemFont(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->initWithSystemFont(text, fontName, fontSize, dimensions, hAlignment, vAlignment));
 }
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment,
                                float maxLineWidth, const Vec2& /*imageOffset*/) {
     auto* label = new Label();
-    if (!label->initWithBMFont(fntFile, text, hAlignment, maxLineWidth)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->initWithBMFont(fntFile, text, hAlignment, maxLineWidth));
 }
 
 bool Label::init() {

@@ -15,34 +15,26 @@ SpriteFrame* frameOfFile(const std::string& file) {
     return texture ? SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize())) : nullptr;
 }
 
-template <class Init>
-NineSliceSprite* build(NineSliceSprite* node, Init&& init) {
-    if (!init(node)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
-
 }  // namespace
 
 NineSliceSprite* NineSliceSprite::create() {
-    return build(new NineSliceSprite(), [](NineSliceSprite* n) { return n->init(); });
+    auto* node = new NineSliceSprite();
+    return finishCreate(node, node->init());
 }
 
 NineSliceSprite* NineSliceSprite::create(const std::string& file, const Rect& capInsets) {
-    return build(new NineSliceSprite(), [&](NineSliceSprite* n) { return n->initWithFile(file, capInsets); });
+    auto* node = new NineSliceSprite();
+    return finishCreate(node, node->initWithFile(file, capInsets));
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    return build(new NineSliceSprite(),
-                 [&](NineSliceSprite* n) { return n->init() && n->setSpriteFrame(frame, capInsets); });
+    auto* node = new NineSliceSprite();
+    return finishCreate(node, node->init() && node->setSpriteFrame(frame, capInsets));
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return build(new NineSliceSprite(),
-                 [&](NineSliceSprite* n) { return n->initWithSpriteFrameName(name, capInsets); });
+    auto* node = new NineSliceSprite();
+    return finishCreate(node, node->initWithSpriteFrameName(name, capInsets));
 }
 
 bool NineSliceSprite::init() {

@@ -8,12 +8,7 @@ namespace engine {
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     auto* timer = new ProgressTimer();
-    if (!timer->initWithSprite(sprite)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return finishCreate(timer, timer->initWithSprite(sprite));
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
@@ -88,8 +83,7 @@ ProgressTo* ProgressTo::create(float duration, float percentage) {
     auto* action = new ProgressTo();
     action->initWithDuration(duration);
     action->m_to = percentage;
-    action->autorelease();
-    return action;
+    return finishCreate(action);
 }
 
 ProgressTo* ProgressTo::clone() const {
@@ -117,8 +111,7 @@ ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, flo
     action->initWithDuration(duration);
     action->m_from = fromPercentage;
     action->m_to = toPercentage;
-    action->autorelease();
-    return action;
+    return finishCreate(action);
 }
 
 ProgressFromTo* ProgressFromTo::clone() const {

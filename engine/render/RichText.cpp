@@ -165,12 +165,7 @@ void XMLCALL onText(void* user, const XML_Char* text, int length) {
 
 RichText* RichText::createWithXML(const std::string& markup, const Defaults& defaults) {
     auto* text = new RichText();
-    if (!text->initWithXML(markup, defaults)) {
-        delete text;
-        return nullptr;
-    }
-    text->autorelease();
-    return text;
+    return finishCreate(text, text->initWithXML(markup, defaults));
 }
 
 bool RichText::initWithXML(const std::string& markup, const Defaults& defaults) {

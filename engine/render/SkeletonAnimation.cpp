@@ -2,7 +2,7 @@
 
 #include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/render/ResourceFiles.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Renderer.h"
@@ -332,13 +332,12 @@ void readAtlas(const std::string& text, std::vector<std::string>& pages,
 
 /// Parsed skeletons by their files, shared by every node made from them. A reset forgets them: tests and
 /// fuzz inputs write new files under old names.
+struct ParsedSkeletons {
+    std::map<std::string, std::shared_ptr<const SkeletonData>> byFiles;
+};
+
 std::map<std::string, std::shared_ptr<const SkeletonData>>& parsedSkeletons() {
-    static auto* parsed = [] {
-        auto* created = new std::map<std::string, std::shared_ptr<const SkeletonData>>();  // process-lived
-        registerResetHook([created] { created->clear(); });
-        return created;
-    }();
-    return *parsed;
+    return Singleton<ParsedSkeletons>::get()->byFiles;
 }
 
 }  // namespace
@@ -351,23 +350,13 @@ const SkeletonData::Animation* SkeletonData::findAnimation(const std::string& na
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                          float scale) {
     auto* node = new SkeletonAnimation();
-    if (!node->initWithJsonFile(skeletonFile, atlasFile, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->initWithJsonFile(skeletonFile, atlasFile, scale));
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithBinaryFile(const std::string& skeletonFile,
                                                            const std::string& atlasFile, float scale) {
     auto* node = new SkeletonAnimation();
-    if (!node->initWithBinaryFile(skeletonFile, atlasFile, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->initWithBinaryFile(skeletonFile, atlasFile, scale));
 }
 
 bool SkeletonAnimation::initWithBinaryFile(const std::string& skeletonFile, const std::string& /*atlasFile*/,

@@ -5,6 +5,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <type_traits>
@@ -144,6 +145,7 @@ void SoftwareRenderer::renderFrame(const std::vector<DrawCommand>& commands, con
             target.stencil = m_stencil.data();
             target.alphaThreshold = m_stencilThreshold;
             draw(command, target);
+            m_clips.back().shaped = true;
             continue;
         }
         finishStencil();
@@ -199,6 +201,7 @@ void SoftwareRenderer::beginClip(const DrawCommand& command) {
     if (m_limited)
         clip.parentAllowed = m_allowed;
     clip.inverted = command.inverted;
+    clip.region = command.clipRegion;
     m_clips.push_back(std::move(clip));
     m_stencil.assign(static_cast<std::size_t>(m_frame.getWidth()) * m_frame.getHeight(), 0);
     m_stencilThreshold = command.alphaThreshold;
@@ -210,6 +213,8 @@ void SoftwareRenderer::finishStencil() {
         return;
     m_collectingStencil = false;
     const Clip& clip = m_clips.back();
+    if (!clip.shaped)
+        fillStencilWithRegion(clip.region);
     const std::size_t count = m_stencil.size();
     m_allowed.resize(count);
     // Nested clips intersect: a pixel is drawn where every enclosing clip lets it through. The
@@ -224,6 +229,24 @@ void SoftwareRenderer::finishStencil() {
         for (std::size_t i = 0; i < count; ++i) allowed[i] = static_cast<std::uint8_t>(stencil[i] ^ flip);
     }
     m_limited = true;
+}
+
+void SoftwareRenderer::fillStencilWithRegion(const Rect& region) {
+    if (region.size.width <= 0.0f || region.size.height <= 0.0f)
+        return;  // an empty stencil lets nothing through
+    // World to device only scales, flips y and moves, so the region stays a rectangle; pixels whose
+    // centres lie inside it are in.
+    const Vec2 a = m_worldToDevice.apply(region.origin);
+    const Vec2 b = m_worldToDevice.apply(Vec2(region.getMaxX(), region.getMaxY()));
+    const int width = m_frame.getWidth();
+    const int height = m_frame.getHeight();
+    const int x0 = std::clamp(static_cast<int>(std::lround(std::min(a.x, b.x))), 0, width);
+    const int x1 = std::clamp(static_cast<int>(std::lround(std::max(a.x, b.x))), 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(std::min(a.y, b.y))), 0, height);
+    const int y1 = std::clamp(static_cast<int>(std::lround(std::max(a.y, b.y))), 0, height);
+    for (int y = y0; y < y1; ++y)
+        std::fill(m_stencil.begin() + static_cast<std::ptrdiff_t>(y) * width + x0,
+                  m_stencil.begin() + static_cast<std::ptrdiff_t>(y) * width + x1, std::uint8_t{255});
 }
 
 void SoftwareRenderer::endClip() {

@@ -43,6 +43,8 @@ private:
         std::vector<std::uint8_t> parentAllowed;
         bool parentLimited = false;
         bool inverted = false;
+        Rect region;          // world space: the clipping layout's rectangle, or the stencil's bounds
+        bool shaped = false;  // a stencil command was drawn; without one the region is the shape
     };
 
     void draw(const DrawCommand& command, const raster::Target& target);
@@ -62,6 +64,8 @@ private:
 
     void beginClip(const DrawCommand& command);
     void finishStencil();
+    /// A clip that drew no stencil (a clipping layout clips to its rectangle): the region, in device pixels.
+    void fillStencilWithRegion(const Rect& region);
     void endClip();
     [[nodiscard]] raster::Target colorTarget();
     [[nodiscard]] const std::vector<raster::Pixel>* texelsOf(const Texture2D* texture);

@@ -6,33 +6,22 @@
 #include "engine/scene/Renderer.h"
 
 namespace engine {
-namespace {
-
-template <class Init>
-Sprite* make(Sprite* sprite, Init&& init) {
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
 
 Sprite::Sprite() = default;
 
-// The constructor is protected, so the factories allocate here and hand the object to `make`.
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    auto* sprite = new Sprite();
+    return finishCreate(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& file) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file); });
+    auto* sprite = new Sprite();
+    return finishCreate(sprite, sprite->initWithFile(file));
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(file, rect); });
+    auto* sprite = new Sprite();
+    return finishCreate(sprite, sprite->initWithFile(file, rect));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -48,11 +37,13 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
         log("[Sprite] null texture");
         return nullptr;
     }
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    auto* sprite = new Sprite();
+    return finishCreate(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    auto* sprite = new Sprite();
+    return finishCreate(sprite, sprite->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

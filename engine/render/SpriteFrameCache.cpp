@@ -1,7 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/ResourceFiles.h"
 #include "engine/render/TextureCache.h"
@@ -50,16 +49,11 @@ Size sizeFrom(const std::string& text) {
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::shared() {
-    static SpriteFrameCache* cache = [] {
-        auto* created = new SpriteFrameCache();
-        registerResetHook([] { SpriteFrameCache::resetForTest(); });
-        return created;
-    }();
-    return cache;
+    return Singleton<SpriteFrameCache>::get();
 }
 
 void SpriteFrameCache::resetForTest() {
-    shared()->removeSpriteFrames();
+    Singleton<SpriteFrameCache>::reset();
 }
 
 std::string SpriteFrameCache::sheetKeyOf(const std::string& plist) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefContainers.h"
+#include "engine/base/Singleton.h"
 #include "engine/render/SpriteFrame.h"
 
 #include <map>
@@ -17,6 +18,7 @@ struct PlistValue;
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* shared();
+    /// Throws the cache away with every frame and sheet it holds (tests); the next shared() starts empty.
     static void resetForTest();
 
     /// Loads a sheet; its texture is the plist's "metadata"/"textureFileName" next to the plist, else
@@ -47,6 +49,8 @@ public:
     void removeSpriteFrames();
 
 private:
+    friend class Singleton<SpriteFrameCache>;
+
     SpriteFrameCache() = default;
     bool addFramesFromDictionary(const PlistValue& root, Texture2D* texture, const std::string& sheetKey);
 

@@ -14,22 +14,12 @@ Texture2D::Texture2D() : m_name(g_nextName.fetch_add(1)) {}
 
 Texture2D* Texture2D::createWithImage(const Image* image) {
     auto* texture = new Texture2D();
-    if (!texture->initWithImage(image)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return finishCreate(texture, texture->initWithImage(image));
 }
 
 Texture2D* Texture2D::createWithSize(const Size& size) {
     auto* texture = new Texture2D();
-    if (!texture->initWithSize(size)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return finishCreate(texture, texture->initWithSize(size));
 }
 
 bool Texture2D::initWithImage(const Image* image) {

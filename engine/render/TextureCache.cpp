@@ -1,7 +1,6 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceFiles.h"
 
@@ -10,16 +9,11 @@
 namespace engine {
 
 TextureCache* TextureCache::shared() {
-    static TextureCache* cache = [] {
-        auto* created = new TextureCache();
-        registerResetHook([] { TextureCache::resetForTest(); });
-        return created;
-    }();
-    return cache;
+    return Singleton<TextureCache>::get();
 }
 
 void TextureCache::resetForTest() {
-    shared()->removeAllTextures();
+    Singleton<TextureCache>::reset();
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {

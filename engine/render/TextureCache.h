@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefContainers.h"
+#include "engine/base/Singleton.h"
 #include "engine/render/Texture2D.h"
 
 #include <string>
@@ -15,7 +16,7 @@ class Image;
 class TextureCache {
 public:
     static TextureCache* shared();
-    /// Throws every texture out of the cache (tests; the reset hook).
+    /// Throws the cache away with every texture it holds (tests); the next shared() starts empty.
     static void resetForTest();
 
     /// Loads a picture file (asset name or absolute path) once; the cached texture, or nullptr with a
@@ -38,6 +39,8 @@ public:
     [[nodiscard]] std::size_t getTextureCount() const { return m_textures.size(); }
 
 private:
+    friend class Singleton<TextureCache>;
+
     TextureCache() = default;
     [[nodiscard]] std::string keyFor(const std::string& path) const;
     Texture2D* insertNew(const Image* image, const std::string& key);

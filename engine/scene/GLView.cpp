@@ -9,8 +9,7 @@ GLView* GLView::create(const std::string& name, const Size& frameSize) {
     view->m_name = name;
     view->m_frameSize = frameSize;
     view->m_designSize = frameSize;
-    view->autorelease();
-    return view;
+    return finishCreate(view);
 }
 
 Size GLView::designSizeForFrame(const Size& frameSize) {

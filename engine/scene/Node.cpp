@@ -33,12 +33,7 @@ void forEachRetained(std::vector<Node*> children, Call call) {
 
 Node* Node::create() {
     auto* node = new Node();
-    if (!node->init()) {
-        delete node;  // count is still 1 and it never entered the pool
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 Node::Node() = default;

@@ -6,12 +6,7 @@ namespace engine {
 
 TransitionScene* TransitionScene::create(float duration, Scene* incoming) {
     auto* transition = new TransitionScene();
-    if (!transition->initWithDuration(duration, incoming)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return finishCreate(transition, transition->initWithDuration(duration, incoming));
 }
 
 TransitionScene::~TransitionScene() {

@@ -6,12 +6,7 @@ namespace engine {
 
 CheckBox* CheckBox::create(const std::string& backgroundFrame, const std::string& crossFrame) {
     auto* box = new CheckBox();
-    if (!box->init(backgroundFrame, crossFrame)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return finishCreate(box, box->init(backgroundFrame, crossFrame));
 }
 
 bool CheckBox::init(const std::string& backgroundFrame, const std::string& crossFrame) {

@@ -39,12 +39,7 @@ std::size_t prefixBytes(const std::string& text, std::size_t count) {
 
 EditBox* EditBox::create(const Size& size, Node* background) {
     auto* box = new EditBox();
-    if (!box->init(size, background)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return finishCreate(box, box->init(size, background));
 }
 
 EditBox::~EditBox() = default;

@@ -68,12 +68,7 @@ Vec2 layoutAnchorOf(const Node* node) {
 
 Layout* Layout::create() {
     auto* layout = new Layout();
-    if (!layout->init()) {
-        delete layout;
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return finishCreate(layout, layout->init());
 }
 
 bool Layout::init() {

@@ -26,12 +26,7 @@ class ListView::ItemContainer : public Layout {
 public:
     static ItemContainer* create(ListView* owner) {
         auto* container = new ItemContainer(owner);
-        if (!container->init()) {
-            delete container;
-            return nullptr;
-        }
-        container->autorelease();
-        return container;
+        return finishCreate(container, container->init());
     }
 
     void removeChild(Node* child, bool cleanup) override {
@@ -60,12 +55,7 @@ private:
 
 ListView* ListView::create() {
     auto* view = new ListView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->init());
 }
 
 ListView::~ListView() {

@@ -9,12 +9,7 @@ namespace engine {
 
 PageView* PageView::create() {
     auto* view = new PageView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->init());
 }
 
 bool PageView::init() {

@@ -44,12 +44,7 @@ BarSpan barSpan(float view, float inner, float position, float anchor, float ins
 
 ScrollView* ScrollView::create() {
     auto* view = new ScrollView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->init());
 }
 
 bool ScrollView::init() {

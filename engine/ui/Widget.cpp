@@ -10,12 +10,7 @@ namespace engine {
 
 Widget* Widget::create() {
     auto* widget = new Widget();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return finishCreate(widget, widget->init());
 }
 
 Widget::Widget() = default;

@@ -1,7 +1,7 @@
 #include "framework/core/AppSettings.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -24,12 +24,7 @@ void mergeFile(const std::string& path, nlohmann::json& into) {
 }  // namespace
 
 AppSettings* AppSettings::shared() {
-    static AppSettings* instance = [] {
-        auto* created = new AppSettings();  // process-lived
-        engine::registerResetHook([created] { *created = AppSettings(); });
-        return created;
-    }();
-    return instance;
+    return engine::Singleton<AppSettings>::get();
 }
 
 void AppSettings::load() {

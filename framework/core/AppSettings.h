@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,6 +21,8 @@ public:
     [[nodiscard]] const std::string& getString(const std::string& key);
 
 private:
+    friend class engine::Singleton<AppSettings>;
+
     AppSettings() = default;
     void load();
 

@@ -1,11 +1,11 @@
 #include "game/board/BlockDecorManager.h"
 
 #include "engine/base/Random.h"
+#include "engine/base/Singleton.h"
 #include "game/board/Shuffle.h"
 
 BlockDecorManager* BlockDecorManager::shared() {
-    static BlockDecorManager* instance = new BlockDecorManager();
-    return instance;
+    return engine::Singleton<BlockDecorManager>::get();
 }
 
 std::string BlockDecorManager::getBlockRes(BlockState state, int decor) const {

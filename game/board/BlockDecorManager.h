@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <string>
 #include <vector>
 
@@ -29,5 +31,7 @@ public:
     [[nodiscard]] std::string getBlockOutline() const { return "blocks/cube_light.png"; }
 
 private:
+    friend class engine::Singleton<BlockDecorManager>;
+
     BlockDecorManager() = default;
 };

@@ -1,15 +1,10 @@
 #include "game/board/RewardHelper.h"
 
 #include "engine/base/Random.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 RewardHelper* RewardHelper::shared() {
-    static RewardHelper* instance = [] {
-        auto* created = new RewardHelper();
-        engine::registerResetHook([created] { created->resetForTest(); });
-        return created;
-    }();
-    return instance;
+    return engine::Singleton<RewardHelper>::get();
 }
 
 bool RewardHelper::isCoinRewardReady() {
@@ -18,9 +13,4 @@ bool RewardHelper::isCoinRewardReady() {
         return false;
     m_count = 0;
     return true;
-}
-
-void RewardHelper::resetForTest() {
-    m_count = 0;
-    m_coinDialogCount = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 /// Counts dealt piece sets to decide which dealt block becomes a coin cell, and holds the game scene's
 /// coin-dialog counter (saved as "rwcn"). Main thread only.
 class RewardHelper {
@@ -19,10 +21,9 @@ public:
     [[nodiscard]] int getCoinDialogCount() const { return m_coinDialogCount; }
     void setCoinDialogCount(int count) { m_coinDialogCount = count; }
 
-    /// Both counters back to 0 (tests).
-    void resetForTest();
-
 private:
+    friend class engine::Singleton<RewardHelper>;
+
     RewardHelper() = default;
 
     int m_count = 0;            // sets dealt since the last coin cell; memory only

@@ -2,7 +2,7 @@
 
 #include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -11,11 +11,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<ShapeConfig>& instanceSlot() {
-    static std::unique_ptr<ShapeConfig> instance;
-    return instance;
-}
 
 /// Numbers only; out-of-range values are clamped so the conversion stays defined.
 void readNumber(const nlohmann::json& j, const char* key, int& out) {
@@ -79,21 +74,15 @@ void from_json(const nlohmann::json& j, Config& rule) {
 }
 
 ShapeConfig* ShapeConfig::shared() {
-    static const bool registered = [] {
-        engine::registerResetHook([] { resetForTest(); });
-        return true;
-    }();
-    (void)registered;
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new ShapeConfig());
-        slot->load();
-    }
-    return slot.get();
+    return engine::Singleton<ShapeConfig>::get();
 }
 
 void ShapeConfig::resetForTest() {
-    instanceSlot().reset();
+    engine::Singleton<ShapeConfig>::reset();
+}
+
+ShapeConfig::ShapeConfig() {
+    load();
 }
 
 void ShapeConfig::load() {

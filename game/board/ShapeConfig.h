@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <map>
@@ -74,7 +76,9 @@ public:
     [[nodiscard]] static ParameterWeight getEasyWeight();
 
 private:
-    ShapeConfig() = default;
+    friend class engine::Singleton<ShapeConfig>;
+
+    ShapeConfig();
     bool readDocument(const nlohmann::json& root);
 
     std::vector<ShapeItemConfig> m_shapes;

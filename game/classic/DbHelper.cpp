@@ -1,32 +1,19 @@
 #include "game/classic/DbHelper.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/SqliteClockVfs.h"
 
 #include <memory>
 
-namespace {
+namespace {}  // namespace
 
-std::unique_ptr<DbHelper>& instanceSlot() {
-    static std::unique_ptr<DbHelper> instance;
-    return instance;
+// A reset closes the connection, so the next use opens the file of the writable directory then.
+DbHelper* DbHelper::shared() {
+    return engine::Singleton<DbHelper>::get();
 }
 
-}  // namespace
-
-DbHelper* DbHelper::shared() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        static const bool registered = [] {
-            // Closing the connection lets the next test open its own writable directory's file.
-            engine::registerResetHook([] { instanceSlot().reset(); });
-            return true;
-        }();
-        (void)registered;
-        slot.reset(new DbHelper());
-        slot->open(kFileName, engine::sqliteClockVfsName());
-    }
-    return slot.get();
+DbHelper::DbHelper() : BaseDbHelper(kVersion) {
+    open(kFileName, engine::sqliteClockVfsName());
 }
 
 void DbHelper::createTables() {

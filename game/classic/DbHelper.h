@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "framework/platform/storage/BaseDbHelper.h"
 
 /// The game database "game.db" in the writable directory, holding the table "records" of each day's best
@@ -24,5 +25,7 @@ protected:
     void updateTables(int /*storedVersion*/) override {}
 
 private:
-    DbHelper() : BaseDbHelper(kVersion) {}
+    friend class engine::Singleton<DbHelper>;
+
+    DbHelper();
 };

@@ -3,7 +3,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/net/NetworkUtils.h"
@@ -42,13 +42,7 @@ struct RecorderState {
 };
 
 RecorderState& state() {
-    static RecorderState instance;
-    static const bool registered = [] {
-        engine::registerResetHook([] { instance = RecorderState(); });
-        return true;
-    }();
-    (void)registered;
-    return instance;
+    return *engine::Singleton<RecorderState>::get();
 }
 
 std::int64_t nowMs() {

@@ -2,7 +2,7 @@
 
 #include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/core/MsgPackWriter.h"
 #include "framework/platform/bridge/Fenwa.h"
@@ -27,11 +27,6 @@
 namespace {
 
 using nlohmann::json;
-
-std::unique_ptr<StateManager>& instanceSlot() {
-    static std::unique_ptr<StateManager> instance;
-    return instance;
-}
 
 /// Any number (a float truncated toward zero, clamped to the int32 range) or a boolean.
 std::optional<std::int32_t> toInt32(const json& value) {
@@ -78,15 +73,7 @@ std::string statePath() {
 }  // namespace
 
 StateManager* StateManager::shared() {
-    static const bool registered = [] {
-        engine::registerResetHook([] { resetForTest(); });
-        return true;
-    }();
-    (void)registered;
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot.reset(new StateManager());
-    return slot.get();
+    return engine::Singleton<StateManager>::get();
 }
 
 void StateManager::init() {
@@ -94,7 +81,7 @@ void StateManager::init() {
 }
 
 void StateManager::resetForTest() {
-    instanceSlot().reset();
+    engine::Singleton<StateManager>::reset();
 }
 
 StateManager::StateManager() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "game/board/ShapeSaveData.h"
 #include "game/classic/HighScore.h"
 
@@ -119,6 +120,8 @@ public:
     [[nodiscard]] int loadBestOfThisMonth();
 
 private:
+    friend class engine::Singleton<StateManager>;
+
     StateManager();
     void readReviveControls();
     void applyDocument(const nlohmann::json& document);

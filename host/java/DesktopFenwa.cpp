@@ -2,7 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/ZipReader.h"
@@ -74,19 +74,7 @@ std::optional<std::string> assetArchivePath(const std::string& path) {
 }  // namespace
 
 DesktopFenwa* DesktopFenwa::shared() {
-    static DesktopFenwa* instance = [] {
-        auto* created = new DesktopFenwa();
-        engine::registerResetHook([created] { created->resetForTest(); });
-        return created;
-    }();
-    return instance;
-}
-
-void DesktopFenwa::resetForTest() {
-    m_remoteConfig.reset();
-    m_rewardOutcome = RewardOutcome::Complete;
-    m_bannerShown = false;
-    m_vibrations = 0;
+    return engine::Singleton<DesktopFenwa>::get();
 }
 
 void DesktopFenwa::install() {

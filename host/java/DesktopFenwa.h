@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "host/java/DesktopRemoteConfig.h"
 
 #include <cstdint>
@@ -36,10 +37,9 @@ public:
     [[nodiscard]] bool isBannerShown() const { return m_bannerShown; }
     [[nodiscard]] int getVibrationCount() const { return m_vibrations; }
 
-    /// Back to the first-launch state (tests).
-    void resetForTest();
-
 private:
+    friend class engine::Singleton<DesktopFenwa>;
+
     DesktopFenwa() = default;
     void installDeviceFacts();
     void installPagesAndFiles();

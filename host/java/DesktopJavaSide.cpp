@@ -1,6 +1,6 @@
 #include "host/java/DesktopJavaSide.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/JavaBridge.h"
 #include "host/java/DesktopFenwa.h"
 
@@ -9,12 +9,7 @@
 namespace host {
 
 DesktopJavaSide* DesktopJavaSide::shared() {
-    static DesktopJavaSide* instance = [] {
-        auto* created = new DesktopJavaSide();
-        engine::registerResetHook([created] { created->resetForTest(); });
-        return created;
-    }();
-    return instance;
+    return engine::Singleton<DesktopJavaSide>::get();
 }
 
 void DesktopJavaSide::install() {
@@ -35,11 +30,6 @@ void DesktopJavaSide::setSafeInsets(const SafeInsets& insets) {
 SafeInsets DesktopJavaSide::getSafeInsets() const {
     std::lock_guard lock(m_mutex);
     return m_insets;
-}
-
-void DesktopJavaSide::resetForTest() {
-    std::lock_guard lock(m_mutex);
-    m_insets = SafeInsets{};
 }
 
 }  // namespace host

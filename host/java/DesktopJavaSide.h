@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <mutex>
 
 namespace host {
@@ -26,10 +28,9 @@ public:
     void setSafeInsets(const SafeInsets& insets);
     [[nodiscard]] SafeInsets getSafeInsets() const;
 
-    /// Back to the defaults (tests).
-    void resetForTest();
-
 private:
+    friend class engine::Singleton<DesktopJavaSide>;
+
     DesktopJavaSide() = default;
 
     mutable std::mutex m_mutex;

@@ -62,6 +62,7 @@ TEST_F(LevelManagerTest, TheResetGivesTheFirstUseState) {
     bool parkedRan = false;
     levels->setAfterLevelUp([&parkedRan] { parkedRan = true; });
     director()->resetForTest();
+    levels = LevelManager::shared();  // the reset threw the old manager away
     EXPECT_EQ(levels->getLevel(), 1);
     EXPECT_FALSE(levels->isShowingLevelUp());
     levels->notifyExperience();

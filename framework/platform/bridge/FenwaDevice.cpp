@@ -1,7 +1,7 @@
 // Device facts, remote configuration, and the operations that answer without the Java side.
+#include "engine/base/Singleton.h"
 #include "framework/platform/bridge/Fenwa.h"
 
-#include "engine/base/ResetHooks.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/scene/Director.h"
 
@@ -23,16 +23,7 @@ struct CutoutCache {
 };
 
 CutoutCache& cutoutCache() {
-    static CutoutCache cache;
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        engine::registerResetHook([] {
-            std::lock_guard lock(cutoutCache().mutex);
-            cutoutCache().fetched = false;
-            cutoutCache().insets.reset();
-        });
-    });
-    return cache;
+    return *engine::Singleton<CutoutCache>::get();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "framework/platform/services/FileCache.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
@@ -15,36 +15,23 @@ bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-FileCache* g_images = nullptr;
-FileCache* g_levels = nullptr;
-
-// The shared caches live for the process; tests drop them so the next use creates the directory in the
-// test's own writable directory.
-FileCache* sharedCache(FileCache*& slot, const char* name, std::int64_t quota) {
-    static bool hookRegistered = false;
-    if (!slot) {
-        slot = new FileCache(name, quota);
-        if (!hookRegistered) {
-            hookRegistered = true;
-            engine::registerResetHook([] {
-                delete g_images;
-                g_images = nullptr;
-                delete g_levels;
-                g_levels = nullptr;
-            });
-        }
-    }
-    return slot;
-}
+// The two shared caches, each made on its first use; a reset drops them, so the next use creates the
+// directory in the test's own writable directory.
+struct ImageCache {
+    FileCache cache{"imgCache", FileCache::kImagesQuota};
+};
+struct LevelCache {
+    FileCache cache{"lvCache", FileCache::kLevelsQuota};
+};
 
 }  // namespace
 
 FileCache* FileCache::getImages() {
-    return sharedCache(g_images, "imgCache", kImagesQuota);
+    return &engine::Singleton<ImageCache>::get()->cache;
 }
 
 FileCache* FileCache::getLevels() {
-    return sharedCache(g_levels, "lvCache", kLevelsQuota);
+    return &engine::Singleton<LevelCache>::get()->cache;
 }
 
 FileCache::FileCache(const std::string& name, std::int64_t quota) : m_name(name), m_quota(quota) {

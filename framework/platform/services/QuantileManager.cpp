@@ -3,7 +3,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TaskPool.h"
 #include "framework/core/DocumentUtils.h"
@@ -19,8 +19,6 @@ namespace {
 using json = nlohmann::json;
 
 constexpr float kTopRank = 0.999f;
-
-QuantileManager* g_manager = nullptr;
 
 // Days since a fixed origin of the local calendar date (the usual March-based count).
 std::int64_t localDayNumber(std::int64_t seconds) {
@@ -56,18 +54,7 @@ std::int32_t readInt32(const json& value, std::int32_t fallback) {
 }  // namespace
 
 QuantileManager* QuantileManager::shared() {
-    static bool hookRegistered = false;
-    if (!g_manager) {
-        g_manager = new QuantileManager();
-        if (!hookRegistered) {
-            hookRegistered = true;
-            engine::registerResetHook([] {
-                delete g_manager;
-                g_manager = nullptr;
-            });
-        }
-    }
-    return g_manager;
+    return engine::Singleton<QuantileManager>::get();
 }
 
 QuantileManager::QuantileManager() {

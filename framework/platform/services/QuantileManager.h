@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -43,6 +45,8 @@ public:
     [[nodiscard]] bool isUploading() const { return m_uploading; }
 
 private:
+    friend class engine::Singleton<QuantileManager>;
+
     QuantileManager();
     void readBuckets(const nlohmann::json& buckets);
 

@@ -13,12 +13,7 @@
 namespace zorvan {
 RoundUrlSprite* RoundUrlSprite::create(const engine::Size& size, const std::string& source) {
     auto* node = new RoundUrlSprite();
-    if (!node->init(size, source)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::finishCreate(node, node->init(size, source));
 }
 
 RoundUrlSprite::~RoundUrlSprite() {

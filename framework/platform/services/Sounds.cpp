@@ -1,6 +1,6 @@
 #include "framework/platform/services/Sounds.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/AudioEngine.h"
 #include "framework/platform/storage/Settings.h"
 
@@ -53,6 +53,18 @@ constexpr std::array<const char*, Sounds::kEffectCount> kEffectPaths = {
 };
 
 struct PlayerState {
+    // The music switch reaches the player through the setting's listeners from the player's first use on;
+    // the launch's preloadEffects is that first use.
+    PlayerState() {
+        Settings::addMusicListener([](bool on) {
+            if (on) {
+                Sounds::playBackgroundMusic(false);
+            } else {
+                Sounds::stopBackgroundMusic();
+            }
+        });
+    }
+
     std::map<int, int> effectIds;  // effect type -> audio id of its latest play
     bool fallingBlockTrack = false;
     bool musicPlaying = false;
@@ -60,10 +72,7 @@ struct PlayerState {
 };
 
 PlayerState& state() {
-    static PlayerState shared;
-    static std::once_flag registered;
-    std::call_once(registered, [] { engine::registerResetHook([] { state() = PlayerState(); }); });
-    return shared;
+    return *engine::Singleton<PlayerState>::get();
 }
 
 }  // namespace
@@ -74,6 +83,7 @@ const char* Sounds::effectPath(EffectType type) {
 }
 
 void Sounds::preloadEffects() {
+    (void)state();  // from here on the player follows the music switch
     for (const char* path : kEffectPaths) engine::AudioEngine::preload(path, {});
 }
 

@@ -52,7 +52,8 @@ public:
     /// The asset path of an effect, or nullptr for a type outside the table.
     static const char* effectPath(EffectType type);
 
-    /// Asks the audio engine to preload the 39 effects in table order; called once at launch.
+    /// Asks the audio engine to preload the 39 effects in table order; called once at launch. From the first
+    /// call of any of these functions on, switching the music (Settings::setMusicOn) starts or stops it.
     static void preloadEffects();
     /// With "sound" on, plays the effect at volume 1 and remembers its audio id; with it off, nothing.
     static void playEffect(EffectType type, bool loop = false);

@@ -1,7 +1,7 @@
 #include "framework/platform/services/UrlImageLoader.h"
 
 #include "engine/base/Ref.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/Digest.h"
 #include "engine/platform/FileDownloader.h"
 #include "engine/platform/FileUtils.h"
@@ -11,25 +11,8 @@
 
 namespace zorvan {
 
-namespace {
-
-UrlImageLoader* g_instance = nullptr;
-
-}  // namespace
-
 UrlImageLoader* UrlImageLoader::getInstance() {
-    static bool hookRegistered = false;
-    if (!g_instance) {
-        g_instance = new UrlImageLoader();
-        if (!hookRegistered) {
-            hookRegistered = true;
-            engine::registerResetHook([] {
-                delete g_instance;
-                g_instance = nullptr;
-            });
-        }
-    }
-    return g_instance;
+    return engine::Singleton<UrlImageLoader>::get();
 }
 
 UrlImageLoader::UrlImageLoader() : m_downloader(std::make_unique<engine::FileDownloader>()) {

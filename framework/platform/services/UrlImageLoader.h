@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +53,8 @@ public:
     UrlImageLoader& operator=(const UrlImageLoader&) = delete;
 
 private:
+    friend class engine::Singleton<UrlImageLoader>;
+
     UrlImageLoader();
     /// Takes the first entry for the task's address off the list; false when there is none.
     bool takeRunning(const engine::DownloadTask& task, std::vector<Callback>& callbacks);

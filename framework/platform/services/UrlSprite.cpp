@@ -32,12 +32,7 @@ void centre(engine::Node* child) {
 
 UrlSprite* UrlSprite::create(const engine::Size& size, const std::string& source) {
     auto* sprite = new UrlSprite();
-    if (!sprite->init(size, source)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::finishCreate(sprite, sprite->init(size, source));
 }
 
 UrlSprite::~UrlSprite() {

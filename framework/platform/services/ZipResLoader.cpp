@@ -97,8 +97,7 @@ engine::Image* ZipResLoader::loadImage(const std::string& name) const {
         return nullptr;
     auto* image = new engine::Image();
     (void)image->initWithImageData(data.getBytes(), data.getSize());
-    image->autorelease();
-    return image;
+    return engine::finishCreate(image);
 }
 
 void ZipResLoader::loadTextAsync(const std::string& name, const std::function<void(const std::string&)>& callback) {

@@ -13,8 +13,7 @@ public:
     /// Returns an autoreleased holder of a copy of the bytes; the caller does not own it.
     static DataRef* copy(const unsigned char* bytes, std::size_t size) {
         auto* holder = new DataRef(engine::Data(bytes, size));
-        holder->autorelease();
-        return holder;
+        return engine::finishCreate(holder);
     }
 
     [[nodiscard]] const engine::Data& getData() const { return m_data; }

@@ -1,7 +1,10 @@
 #include "framework/platform/storage/Settings.h"
 
+#include "engine/base/Singleton.h"
 #include "engine/platform/KeyValueStore.h"
-#include "framework/platform/services/Sounds.h"
+
+#include <utility>
+#include <vector>
 
 const char* const Settings::kMusicOn = "music";
 const char* const Settings::kSoundOn = "sound";
@@ -65,6 +68,11 @@ std::string keyText(const char* key) {
     return key ? std::string(key) : std::string();
 }
 
+struct MusicListeners {
+    int nextId = 1;
+    std::vector<std::pair<int, Settings::MusicListener>> entries;
+};
+
 }  // namespace
 
 bool Settings::getBool(const char* key, bool defaultValue) {
@@ -104,11 +112,23 @@ bool Settings::isMusicOn(bool defaultValue) {
 
 void Settings::setMusicOn(bool on) {
     set(kMusicOn, on);
-    if (on) {
-        Sounds::playBackgroundMusic(false);
-    } else {
-        Sounds::stopBackgroundMusic();
-    }
+    // A copy, so a listener may add or remove listeners while it is told.
+    const auto listeners = engine::Singleton<MusicListeners>::get()->entries;
+    for (const auto& [id, listener] : listeners) listener(on);
+}
+
+int Settings::addMusicListener(MusicListener listener) {
+    if (!listener)
+        return 0;
+    auto* listeners = engine::Singleton<MusicListeners>::get();
+    const int id = listeners->nextId++;
+    listeners->entries.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Settings::removeMusicListener(int id) {
+    auto& entries = engine::Singleton<MusicListeners>::get()->entries;
+    std::erase_if(entries, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Settings::clearAllData() {

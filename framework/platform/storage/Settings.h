@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 /// The typed front to the engine's key-value store for the player's switches, first-use marks,
@@ -75,10 +76,18 @@ public:
     /// A text literal is stored as that text; without this overload it would convert to bool and store true.
     static void set(const char* key, const char* value);
 
+    /// Told the new value each time the music is switched through setMusicOn.
+    using MusicListener = std::function<void(bool on)>;
+
     /// "music", with the given default (every caller passes true).
     static bool isMusicOn(bool defaultValue);
-    /// Stores "music", then starts the classic background track when on, or stops the music when off.
+    /// Stores "music", then tells the music listeners in the order they were added: Sounds, listening
+    /// from its first use, starts the classic background track when on or stops the music when off.
     static void setMusicOn(bool on);
+    /// Adds a music listener; the returned id removes it. A listener added or removed while the
+    /// listeners are told takes effect from the next switch. A reset drops every listener.
+    static int addMusicListener(MusicListener listener);
+    static void removeMusicListener(int id);
     /// Erases every key of the store, so every reader sees its default again.
     static void clearAllData();
 };

@@ -6,7 +6,7 @@ namespace zorvan {
 
 SpineAction* SpineAction::create(int track, const std::string& name, bool loop) {
     auto* action = new SpineAction();
-    return engine::detail::finishCreate(action, action->init(track, name, loop));
+    return engine::finishCreate(action, action->init(track, name, loop));
 }
 
 bool SpineAction::init(int track, const std::string& name, bool loop) {

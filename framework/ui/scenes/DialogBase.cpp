@@ -2,7 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/events/Event.h"
 #include "engine/events/Touch.h"
 #include "engine/render/NineSliceSprite.h"
@@ -29,21 +29,15 @@ struct DialogState {
 };
 
 DialogState& state() {
-    static DialogState* s = [] {
-        auto* created = new DialogState();  // process-lived
-        engine::registerResetHook([created] { *created = DialogState(); });
-        return created;
-    }();
-    return *s;
+    return *engine::Singleton<DialogState>::get();
 }
 
+struct ShowingCount {
+    std::atomic<int> value{0};
+};
+
 std::atomic<int>& showingCount() {
-    static std::atomic<int>* count = [] {
-        auto* created = new std::atomic<int>(0);  // process-lived
-        engine::registerResetHook([created] { created->store(0); });
-        return created;
-    }();
-    return *count;
+    return engine::Singleton<ShowingCount>::get()->value;
 }
 
 /// Where a sliding style starts (enter) or ends (exit), relative to the content's place.

@@ -119,12 +119,9 @@ T* show(Args&&... args) {
     if (!scene)
         return nullptr;
     auto* dialog = new T();
-    if (!dialog->init(std::forward<Args>(args)...)) {
-        delete dialog;
+    if (!engine::finishCreate(dialog, dialog->init(std::forward<Args>(args)...)))
         return nullptr;
-    }
     scene->addChild(dialog, DialogBase::kDialogZOrder);
-    dialog->autorelease();
     return dialog;
 }
 

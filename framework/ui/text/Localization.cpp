@@ -1,7 +1,7 @@
 #include "framework/ui/text/Localization.h"
 
 #include "engine/base/JsonInput.h"
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
@@ -35,12 +35,7 @@ struct State {
 };
 
 State& state() {
-    static State* s = [] {
-        auto* created = new State();  // process-lived
-        engine::registerResetHook([created] { *created = State(); });
-        return created;
-    }();
-    return *s;
+    return *engine::Singleton<State>::get();
 }
 
 const char* codeOf(int lang) {

@@ -8,31 +8,20 @@
 
 namespace zorvan {
 
-/// Constructs a T and calls init(args...). When init fails the object is deleted outright (it never
-/// entered the reference counting) and nullptr comes back with nothing added. Otherwise the object is
-/// added to the parent (when given) and returned autoreleased: the caller does not own it.
-template <class T, class... Args>
-T* make(engine::Node* parent, Args&&... args) {
-    auto* object = new T();
-    if (!object->init(std::forward<Args>(args)...)) {
-        delete object;
-        return nullptr;
-    }
-    if (parent)
-        parent->addChild(object);
-    object->autorelease();
-    return object;
-}
-
-/// As `make` without a parent: an autoreleased T, or nullptr when init failed.
+/// Constructs a T and calls init(args...) (engine::finishCreate): an autoreleased T the caller does not
+/// own, or nullptr when init failed (the object is deleted outright).
 template <class T, class... Args>
 T* create(Args&&... args) {
     auto* object = new T();
-    if (!object->init(std::forward<Args>(args)...)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
+    return engine::finishCreate(object, object->init(std::forward<Args>(args)...));
+}
+
+/// As `create`, and the object is added to the parent (when given). When init fails nothing is added.
+template <class T, class... Args>
+T* make(engine::Node* parent, Args&&... args) {
+    T* object = create<T>(std::forward<Args>(args)...);
+    if (object && parent)
+        parent->addChild(object);
     return object;
 }
 

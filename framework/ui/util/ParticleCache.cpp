@@ -1,14 +1,9 @@
 #include "framework/ui/util/ParticleCache.h"
 
-#include "engine/base/ResetHooks.h"
+#include "engine/base/Singleton.h"
 
 ParticleCache* ParticleCache::shared() {
-    static ParticleCache* cache = [] {
-        auto* created = new ParticleCache();
-        engine::registerResetHook([] { ParticleCache::shared()->m_cache.clear(); });
-        return created;
-    }();
-    return cache;
+    return engine::Singleton<ParticleCache>::get();
 }
 
 engine::Node* ParticleCache::getParticle(const std::string& plist) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "framework/ui/util/CacheBase.h"
 
 #include <string>
@@ -18,6 +19,8 @@ public:
     ParticleCache& operator=(const ParticleCache&) = delete;
 
 private:
+    friend class engine::Singleton<ParticleCache>;
+
     ParticleCache() = default;
 
     ParticleCacheImpl m_cache;

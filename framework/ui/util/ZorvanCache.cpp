@@ -1,42 +1,25 @@
 #include "framework/ui/util/ZorvanCache.h"
 
-#include "engine/base/ResetHooks.h"
-
-std::unordered_map<std::int32_t, std::unique_ptr<CacheBase>> ZorvanCache::_cacheEngineBuckets = [] {
-    std::unordered_map<std::int32_t, std::unique_ptr<CacheBase>> buckets;
-    buckets.max_load_factor(1.0f);
-    return buckets;
-}();
-ZorvanCache* ZorvanCache::_zorvanCache = nullptr;
+#include "engine/base/Singleton.h"
 
 ZorvanCache::ZorvanCache() {
+    _cacheEngineBuckets.max_load_factor(1.0f);
     _cacheEngineBuckets[static_cast<std::int32_t>(Type::Particle)] = std::make_unique<ParticleCacheImpl>();
     _cacheEngineBuckets[static_cast<std::int32_t>(Type::SpineAnimation)] = std::make_unique<SpineAnimationCache>();
     _cacheEngineBuckets[static_cast<std::int32_t>(Type::Sprite)] = std::make_unique<SpriteCache>();
 }
 
 ZorvanCache* ZorvanCache::shared() {
-    if (!_zorvanCache) {
-        static const bool hookRegistered = [] {
-            engine::registerResetHook([] { ZorvanCache::resetForTest(); });
-            return true;
-        }();
-        (void)hookRegistered;
-        _zorvanCache = new ZorvanCache();
-    }
-    return _zorvanCache;
-}
-
-void ZorvanCache::resetForTest() {
-    // Pooled nodes that are still attached live on in their parents.
-    _cacheEngineBuckets.clear();
-    delete _zorvanCache;
-    _zorvanCache = nullptr;
+    return engine::Singleton<ZorvanCache>::get();
 }
 
 CacheBase* ZorvanCache::getCache(Type type) {
-    auto it = _cacheEngineBuckets.find(static_cast<std::int32_t>(type));
-    return it == _cacheEngineBuckets.end() ? nullptr : it->second.get();
+    // Before the registry exists no kind has a pool; asking does not make it.
+    ZorvanCache* self = engine::Singleton<ZorvanCache>::peek();
+    if (!self)
+        return nullptr;
+    auto it = self->_cacheEngineBuckets.find(static_cast<std::int32_t>(type));
+    return it == self->_cacheEngineBuckets.end() ? nullptr : it->second.get();
 }
 
 engine::Node* ZorvanCache::getCachedObject(CacheBase::ResourceList list, Type type) {
@@ -98,5 +81,6 @@ void ZorvanCache::clearAll() {
 }
 
 void ZorvanCache::clearAllCachedObjects() {
-    for (auto& [type, cache] : _cacheEngineBuckets) cache->clear();
+    if (ZorvanCache* self = engine::Singleton<ZorvanCache>::peek())
+        for (auto& [type, cache] : self->_cacheEngineBuckets) cache->clear();
 }

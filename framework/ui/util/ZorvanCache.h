@@ -8,9 +8,14 @@
 #include <string>
 #include <unordered_map>
 
+namespace engine {
+template <class T>
+class Singleton;
+}
+
 /// The process-wide registry of node pools: particle systems, skeletal animations and sprites. The
 /// operations documented "creates" make the registry on first use; the others find no pool before it.
-/// Main thread only. A reset hook empties it between tests.
+/// Main thread only. The reset hooks destroy it between tests.
 class ZorvanCache {
 public:
     enum class Type : std::int32_t { Particle = 0, SpineAnimation = 1, Sprite = 2 };
@@ -50,10 +55,11 @@ public:
     ZorvanCache& operator=(const ZorvanCache&) = delete;
 
 private:
+    friend class engine::Singleton<ZorvanCache>;
+    /// Fills the table with one pool of each kind.
     ZorvanCache();
-    /// Back to the first-use state: no registry, no pools.
-    static void resetForTest();
+    ~ZorvanCache() = default;
 
-    static std::unordered_map<std::int32_t, std::unique_ptr<CacheBase>> _cacheEngineBuckets;
-    static ZorvanCache* _zorvanCache;
+    // Kind -> pool. Pooled nodes that are still attached live on in their parents when it goes.
+    std::unordered_map<std::int32_t, std::unique_ptr<CacheBase>> _cacheEngineBuckets;
 };

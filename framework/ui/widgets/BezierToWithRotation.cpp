@@ -9,7 +9,7 @@ namespace zorvan {
 
 BezierToWithRotation* BezierToWithRotation::create(float duration, const engine::BezierConfig& curve) {
     auto* action = new BezierToWithRotation();
-    return engine::detail::finishCreate(action, action->initWithDuration(duration, curve));
+    return engine::finishCreate(action, action->initWithDuration(duration, curve));
 }
 
 bool BezierToWithRotation::initWithDuration(float duration, const engine::BezierConfig& curve) {

@@ -37,11 +37,9 @@ BgSprite* BgSprite::create(const std::string& path) {
     if (!texture)
         return nullptr;
     auto* sprite = new BgSprite();
-    if (!sprite->initWithTexture(texture, engine::Rect(engine::Vec2::ZERO, texture->getContentSize()), false)) {
-        delete sprite;
+    if (!engine::finishCreate(sprite, sprite->initWithTexture(
+                                          texture, engine::Rect(engine::Vec2::ZERO, texture->getContentSize()), false)))
         return nullptr;
-    }
-    sprite->autorelease();
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
     const engine::Size size = sprite->getContentSize();
     if (size.width > 0.0f && size.height > 0.0f && (size.width < visible.width || size.height < visible.height))

@@ -1,8 +1,8 @@
 // The flat button's underline and click mask, and its attention effects (beat, idle pulse, light sweep).
+#include "engine/base/Singleton.h"
 #include "framework/ui/widgets/FlatButton.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/ResetHooks.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
@@ -17,13 +17,12 @@
 namespace zorvan {
 namespace {
 
+struct UnderlineConfig {
+    std::vector<int> entries{2, 0, 0, 0};
+};
+
 std::vector<int>& underlineConfig() {
-    static std::vector<int>* config = [] {
-        auto* created = new std::vector<int>{2, 0, 0, 0};  // process-lived
-        engine::registerResetHook([created] { *created = {2, 0, 0, 0}; });
-        return created;
-    }();
-    return *config;
+    return engine::Singleton<UnderlineConfig>::get()->entries;
 }
 
 /// Entry `index` of the underline configuration; a shorter list reads 0 there.

@@ -4,24 +4,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
-#include <new>
-
-namespace {
-
-template <class Init>
-LiveSprite* finish(LiveSprite* sprite, Init&& init) {
-    if (!sprite)
-        return nullptr;
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
-
 bool isSpriteFrameOnTexture(const std::string& frameName, const engine::Texture2D* texture) {
     if (!texture)
         return false;
@@ -30,26 +12,28 @@ bool isSpriteFrameOnTexture(const std::string& frameName, const engine::Texture2
 }
 
 LiveSprite* LiveSprite::create(const std::string& file) {
-    return finish(new (std::nothrow) LiveSprite(), [&](LiveSprite* s) { return s->initWithFile(file); });
+    auto* sprite = new LiveSprite();
+    return engine::finishCreate(sprite, sprite->initWithFile(file));
 }
 
 LiveSprite* LiveSprite::createWithTexture(engine::Texture2D* texture) {
     if (!texture)
         return nullptr;
     const engine::Rect rect(engine::Vec2::ZERO, texture->getContentSize());
-    return finish(new (std::nothrow) LiveSprite(),
-                  [&](LiveSprite* s) { return s->initWithTexture(texture, rect, false); });
+    auto* sprite = new LiveSprite();
+    return engine::finishCreate(sprite, sprite->initWithTexture(texture, rect, false));
 }
 
 LiveSprite* LiveSprite::createWithTexture(engine::Texture2D* texture, const engine::Rect& rect) {
-    return finish(new (std::nothrow) LiveSprite(),
-                  [&](LiveSprite* s) { return s->initWithTexture(texture, rect, false); });
+    auto* sprite = new LiveSprite();
+    return engine::finishCreate(sprite, sprite->initWithTexture(texture, rect, false));
 }
 
 LiveSprite* LiveSprite::createWithSpriteFrame(engine::SpriteFrame* frame) {
     if (!frame)
         return nullptr;
-    return finish(new (std::nothrow) LiveSprite(), [&](LiveSprite* s) { return s->initWithSpriteFrame(frame); });
+    auto* sprite = new LiveSprite();
+    return engine::finishCreate(sprite, sprite->initWithSpriteFrame(frame));
 }
 
 bool LiveSprite::initWithFile(const std::string& file) {

@@ -32,23 +32,13 @@ float pauseBetween(int minInterval, int maxInterval) {
 PellwickSpine* PellwickSpine::createWithJsonFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                  float scale) {
     auto* node = new PellwickSpine();
-    if (!node->initWithJsonFile(skeletonFile, atlasFile, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::finishCreate(node, node->initWithJsonFile(skeletonFile, atlasFile, scale));
 }
 
 PellwickSpine* PellwickSpine::createWithBinaryFile(const std::string& skeletonFile, const std::string& atlasFile,
                                                    float scale) {
     auto* node = new PellwickSpine();
-    if (!node->initWithBinaryFile(skeletonFile, atlasFile, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::finishCreate(node, node->initWithBinaryFile(skeletonFile, atlasFile, scale));
 }
 
 void PellwickSpine::forceReleaseTexture() {

@@ -22,11 +22,8 @@ Toast* Toast::show(const std::string& text, const engine::Vec2& offset, std::uin
     if (!scene)
         return nullptr;
     auto* toast = new Toast();
-    if (!toast->init(text, offset, backgroundOpacity)) {
-        delete toast;
+    if (!engine::finishCreate(toast, toast->init(text, offset, backgroundOpacity)))
         return nullptr;
-    }
-    toast->autorelease();
     scene->addChild(toast);
     toast->setLocalZOrder(kZOrder);
     return toast;

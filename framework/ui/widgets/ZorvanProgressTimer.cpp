@@ -4,12 +4,7 @@ namespace zorvan {
 
 ZorvanProgressTimer* ZorvanProgressTimer::create(engine::Sprite* sprite) {
     auto* timer = new ZorvanProgressTimer();
-    if (!timer->initWithSprite(sprite)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return engine::finishCreate(timer, timer->initWithSprite(sprite));
 }
 
 bool ZorvanProgressTimer::initWithSprite(engine::Sprite* sprite) {

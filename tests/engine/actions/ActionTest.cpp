@@ -598,7 +598,7 @@ public:
     static CountingInstant* create(int* counter) {
         auto* action = new CountingInstant();
         action->m_counter = counter;
-        return detail::finishCreate(action, true);
+        return finishCreate(action, true);
     }
     [[nodiscard]] CountingInstant* clone() const override { return create(m_counter); }
     [[nodiscard]] CountingInstant* reverse() const override { return clone(); }
@@ -618,7 +618,7 @@ class RiseAndTurn : public ActionInterval {
 public:
     static RiseAndTurn* create(float duration, float height) {
         auto* action = new RiseAndTurn();
-        return detail::finishCreate(action, action->initWithDuration(duration, height));
+        return finishCreate(action, action->initWithDuration(duration, height));
     }
     [[nodiscard]] RiseAndTurn* clone() const override { return create(getDuration(), m_height); }
     [[nodiscard]] RiseAndTurn* reverse() const override { return create(getDuration(), -m_height); }

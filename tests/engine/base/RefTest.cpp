@@ -34,6 +34,19 @@ TEST_F(RefTest, AutoreleasedObjectLivesUntilTheDrain) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST_F(RefTest, FinishCreateHandsASuccessToThePoolAndDeletesAFailure) {
+    int destroyed = 0;
+    Tracked* made = engine::finishCreate(new Tracked(&destroyed), true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getReferenceCount(), 1u);
+    EXPECT_EQ(engine::AutoreleasePool::shared()->size(), 1u);
+    EXPECT_EQ(engine::finishCreate(new Tracked(&destroyed), false), nullptr);
+    EXPECT_EQ(destroyed, 1) << "the failure is deleted at once";
+    EXPECT_EQ(engine::AutoreleasePool::shared()->size(), 1u) << "and never enters the pool";
+    step();
+    EXPECT_EQ(destroyed, 2) << "the success lives until the drain";
+}
+
 TEST_F(RefTest, ContainersRetainOnInsertAndReleaseOnRemoval) {
     int destroyed = 0;
     auto* a = new Tracked(&destroyed);
@@ -68,12 +81,7 @@ class FailingNode : public engine::Node {
 public:
     static FailingNode* create() {
         auto* node = new FailingNode();
-        if (!node->init()) {
-            delete node;
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
+        return engine::finishCreate(node, node->init());
     }
 
 protected:

@@ -153,6 +153,28 @@ TEST_F(SoundsTest, MusicOffChangesNothingNotEvenTheCurrentTrack) {
     EXPECT_FALSE(Sounds::isMusicPlaying());
 }
 
+TEST_F(SoundsTest, TheMusicSwitchStartsTheClassicTrackOrStopsTheMusic) {
+    Sounds::playBackgroundMusic(true);
+    ASSERT_TRUE(Sounds::isMusicPlaying());
+    ASSERT_TRUE(Sounds::isFallingBlockTrackCurrent());
+
+    Settings::setMusicOn(true);
+    EXPECT_TRUE(Sounds::isMusicPlaying());
+    EXPECT_FALSE(Sounds::isFallingBlockTrackCurrent()) << "switching music on plays the classic track";
+
+    Settings::setMusicOn(false);
+    EXPECT_FALSE(Sounds::isMusicPlaying());
+    EXPECT_FALSE(Settings::isMusicOn(true));
+}
+
+TEST_F(SoundsTest, TheLaunchPreloadMakesTheMusicFollowTheSwitch) {
+    Sounds::preloadEffects();
+    Settings::setMusicOn(true);
+    ASSERT_EQ(audio.plays().size(), 1u);
+    EXPECT_EQ(audio.plays()[0].path, Sounds::kClassicTrack);
+    EXPECT_TRUE(Sounds::isMusicPlaying());
+}
+
 TEST_F(SoundsTest, BackgroundPausesAllAudioAndForegroundResumesTheSameTrack) {
     Sounds::playBackgroundMusic(true);
     Sounds::onEnterBackground();

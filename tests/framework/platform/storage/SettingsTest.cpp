@@ -1,10 +1,13 @@
 #include "framework/platform/storage/Settings.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "framework/platform/services/Sounds.h"
+#include "engine/scene/Director.h"
 #include "tests/support/EngineTest.h"
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -123,18 +126,35 @@ TEST_F(SettingsTest, ClearAllDataRestoresTheDefaults) {
     EXPECT_FALSE(Settings::getBool("abTest_banner", false));
 }
 
-TEST_F(SettingsTest, MusicSwitchStartsTheClassicTrackOrStopsTheMusic) {
-    Sounds::playBackgroundMusic(true);
-    ASSERT_TRUE(Sounds::isMusicPlaying());
-    ASSERT_TRUE(Sounds::isFallingBlockTrackCurrent());
-
-    Settings::setMusicOn(true);
-    EXPECT_TRUE(Sounds::isMusicPlaying());
-    EXPECT_FALSE(Sounds::isFallingBlockTrackCurrent()) << "switching music on plays the classic track";
+TEST_F(SettingsTest, TheMusicSwitchIsStoredThenToldToItsListenersInOrder) {
+    std::vector<std::string> heard;
+    int removedMidway = 0;
+    const int first = Settings::addMusicListener([&](bool on) {
+        heard.push_back(std::string("first:") + (on ? "on" : "off") + ":" +
+                        (Settings::isMusicOn(!on) == on ? "stored" : "not"));
+        Settings::removeMusicListener(removedMidway);  // still told this time, gone from the next switch
+    });
+    removedMidway = Settings::addMusicListener([&](bool on) { heard.push_back(on ? "second:on" : "second:off"); });
+    EXPECT_NE(first, removedMidway);
 
     Settings::setMusicOn(false);
-    EXPECT_FALSE(Sounds::isMusicPlaying());
-    EXPECT_FALSE(Settings::isMusicOn(true));
+    Settings::setMusicOn(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first:off:stored", "second:off", "first:on:stored"}));
+    EXPECT_TRUE(Settings::isMusicOn(false));
+
+    Settings::removeMusicListener(first);
+    Settings::setMusicOn(false);
+    EXPECT_EQ(heard.size(), 3u);
+    EXPECT_EQ(Settings::addMusicListener(nullptr), 0) << "an empty listener is refused";
+}
+
+TEST_F(SettingsTest, AResetDropsTheMusicListeners) {
+    int told = 0;
+    Settings::addMusicListener([&](bool) { ++told; });
+    engine::Director::resetForTest();
+    engine::FileUtils::shared()->setWritablePath(writableDir().string());
+    Settings::setMusicOn(true);
+    EXPECT_EQ(told, 0);
 }
 
 }  // namespace

@@ -79,3 +79,21 @@ TEST_F(LiveSpriteTest, TheBatchTextureFollowsChildrenAndLeavesWithTheParent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LiveSpriteTest, TheBatchKeepsItsTextureWhenTheCacheLetsGo) {
+    ASSERT_TRUE(testing_support::writeSolidPng(writableDir() / "lone.png", 20, 10));
+    auto* batch = zorvan::make<zorvan::LiveSpriteBatchNode>(scene(), "lone.png");
+    ASSERT_NE(batch->getTexture(), nullptr);
+    // Nothing but the batch and its sprite hold the picture once the cache lets go of it.
+    LiveSprite* sprite = LiveSprite::createWithTexture(atlas);
+    batch->addChild(sprite);
+    engine::TextureCache::shared()->removeAllTextures();
+    step();
+    EXPECT_EQ(batch->getTexture()->getPixelsWide(), 20);
+    EXPECT_FALSE(batch->checkSpriteFrameInBatch("star.png"));
+    EXPECT_FALSE(sprite->checkSpriteFrameInBatch("star.png"));
+}
+
+}  // namespace
