@@ -2,6 +2,7 @@
 // (gzip decoding included) to the callbacks the game registers.
 // Input: one byte choosing the status, one byte of flags, then the body bytes as sent.
 #include "engine/base/Clock.h"
+#include "framework/core/AppSettings.h"
 #include "framework/core/DocumentUtils.h"
 #include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/services/QuantileManager.h"
@@ -19,8 +20,10 @@ fuzz_support::ReplyServer& server() {
     static auto* instance = [] {
         fuzz_support::setUp();
         auto* created = new fuzz_support::ReplyServer();  // lives for the process
-        fuzz_support::writeFile("config/app_settings.json",
-                                nlohmann::json{{"base_url", created->baseUrl() + "/api/"}}.dump());
+        const std::string settings = fuzz_support::writeFile(
+            "fuzz_app_settings.json", nlohmann::json{{"base_url", created->baseUrl() + "/api/"}}.dump());
+        if (!zorvan::AppSettings::shared()->useOverrideFile(settings))
+            __builtin_trap();  // without the server's address no reply would ever be read
         return created;
     }();
     return *instance;

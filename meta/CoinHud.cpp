@@ -1,6 +1,12 @@
 #include "meta/CoinHud.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Director.h"
+#include "framework/ui/scenes/DialogBase.h"
+#include "framework/ui/util/NodeUtils.h"
+#include "framework/ui/util/ZorvanCache.h"
 
 #include <cstdlib>
 #include <string>
@@ -92,6 +98,31 @@ void CoinHud::onVirtualItemChanged(VirtualItemType type, float) {
                 unschedule(kIncrementsKey);
         },
         0.0f, kIncrementsKey);
+}
+
+CoinHud* CoinHud::findCurrent() {
+    return zorvan::findChildById<CoinHud>(zorvan::getDialogTargetScene(), kName);
+}
+
+engine::Vec2 CoinHud::getWorldPosition() const {
+    engine::Size size = getContentSize();
+    if (size.width == 0.0f || size.height == 0.0f)
+        size = engine::Director::shared()->getVisibleSize();
+    return convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+void CoinHud::showSpark() {
+    if (auto* spark = dynamic_cast<engine::ParticleSystem*>(ZorvanCache::getParticle("particle/hud_spark.plist"))) {
+        engine::Size size = getContentSize();
+        if (size.width == 0.0f || size.height == 0.0f)
+            size = engine::Director::shared()->getVisibleSize();
+        spark->setAutoRemoveOnFinish(true);
+        spark->setPosition(size.width / 2, size.height / 2);
+        spark->setGlobalZOrder(10);
+        addChild(spark);
+    }
+    runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
+                                        engine::ScaleTo::create(0.1f, 1.0f)}));
 }
 
 bool GameCoinHud::init() {

@@ -24,6 +24,14 @@ public:
     /// Coins only: counts from the number shown towards the balance, by 1 for a change below 48 and by
     /// a 24th of it otherwise.
     void onVirtualItemChanged(VirtualItemType type, float delay) override;
+
+    /// The counter named "coinHud" among the running scene's descendants, or nullptr.
+    [[nodiscard]] static CoinHud* findCurrent();
+    /// The counter's centre in world coordinates (of a visible-size box at it when it has no size), where
+    /// collected rewards fly.
+    [[nodiscard]] engine::Vec2 getWorldPosition() const;
+    /// The counter's answer to a collect: a spark at its centre and a short squeeze.
+    void showSpark();
 };
 
 /// The counter of the game scene: icon, large text, taps open the shop.

@@ -99,6 +99,17 @@ void CoinManager::saveData() {
     engine::FileUtils::shared()->writeDataToFile(engine::Data(sealed.get(), length), walletPath());
 }
 
+std::string CoinManager::getRewardRes(VirtualItemType type) {
+    switch (type) {
+        case VirtualItemType::Coins:
+            return "reward/icon_coins_l.png";
+        case VirtualItemType::Rotate:
+            return "reward/icon_refrsh_l.png";
+        default:
+            return "";
+    }
+}
+
 int CoinManager::getCount(VirtualItemType type) const {
     const json& wallet = *m_document;
     if (!wallet.is_object())

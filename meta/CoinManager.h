@@ -40,6 +40,8 @@ public:
     [[nodiscard]] int getCount(VirtualItemType type) const;
     /// Credits the amount, saves, and tells every listener (type, delay).
     void add(VirtualItemType type, int amount, float delay);
+    /// The large reward picture of coins or rotators; "" for the kinds that have none.
+    [[nodiscard]] static std::string getRewardRes(VirtualItemType type);
 
     /// Not owned. A listener added twice is told twice; removal takes the first occurrence.
     void addListener(CoinListener* listener);

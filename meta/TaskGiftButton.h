@@ -13,6 +13,10 @@ public:
     /// when the button cannot be initialised.
     bool init() override;
     void layoutInnerContainer() { m_row.layout(); }
+    /// The coin amount reads "+n".
+    void setCoinAmount(int amount);
+    /// The rotator amount reads "+n"; its icon and label join the row on first use.
+    void setRotateAmount(int amount);
     [[nodiscard]] const VideoBonusRow& getRow() const { return m_row; }
 
 protected:
@@ -20,5 +24,9 @@ protected:
     void onPressStateChangedToNormal() override;
 
 private:
+    void createRotateRes();
+
     VideoBonusRow m_row;
+    engine::Sprite* m_rotateIcon = nullptr;   // the row's child once made
+    engine::Label* m_rotateAmount = nullptr;  // the row's child once made
 };

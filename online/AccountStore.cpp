@@ -97,6 +97,14 @@ void AccountStore::onFacebookRsp(const std::string& uid, const std::string& acce
          kFacebookAccount);
 }
 
+void AccountStore::signInFaceBook() {
+    fenwa::signIn(fenwa::kSocialFacebook);
+}
+
+void AccountStore::signInGoogle() {
+    fenwa::signIn(fenwa::kSocialGoogle);
+}
+
 void AccountStore::onGoogleRsp(const std::string&, const std::string& idToken, const std::string&, const std::string&) {
     if (idToken.empty()) {
         onSignInFailed();

@@ -39,6 +39,12 @@ public:
     /// The server id, 0 without an account.
     [[nodiscard]] int getAccountId() const { return m_account.id; }
     [[nodiscard]] const AccountInfo& getAccount() const { return m_account; }
+    /// True without a server account or for a guest one (type 0).
+    [[nodiscard]] bool isGuest() const { return m_account.id == 0 || m_account.type == 0; }
+
+    /// Start a social sign-in on the Java side; the answer comes back through the native callbacks.
+    void signInFaceBook();
+    void signInGoogle();
 
     /// The Java side's Facebook answer; an empty uid or token is a failed sign-in, anything else is bound to
     /// the account on the server ("user/bindFacebook"), which makes it a Facebook account once the reply parses.

@@ -9,16 +9,17 @@
 namespace zorvan {
 namespace {
 
-void mergeFile(const std::string& path, nlohmann::json& into) {
+// The file's JSON object; null when it is missing or empty, discarded (with a log line) when malformed.
+nlohmann::json readObject(const std::string& path) {
     std::string text = engine::FileUtils::shared()->getStringFromFile(path);
     if (text.empty())
-        return;
+        return nullptr;
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (!document.is_object()) {
         engine::log("[AppSettings] ignoring malformed %s", path.c_str());
-        return;
+        return nlohmann::json(nlohmann::json::value_t::discarded);
     }
-    for (const auto& [key, value] : document.items()) into[key] = value;
+    return document;
 }
 
 }  // namespace
@@ -29,17 +30,43 @@ AppSettings* AppSettings::shared() {
 
 void AppSettings::load() {
     m_loaded = true;
-    auto* files = engine::FileUtils::shared();
-    std::string assetRoot = files->getAssetRoot();
+    m_texts.clear();
+    std::string assetRoot = engine::FileUtils::shared()->getAssetRoot();
     if (!assetRoot.empty() && assetRoot.back() != '/')
         assetRoot += '/';
-    nlohmann::json merged = nlohmann::json::object();
-    mergeFile(assetRoot + kFileName, merged);
-    mergeFile(files->getWritablePath() + kFileName, merged);
-    for (const auto& [key, value] : merged.items()) {
-        if (value.is_string())
-            m_texts.emplace(key, value.get<std::string>());
+    // The asset file by its full path: a file of the same name anywhere else on the search path is not it.
+    nlohmann::json shipped = readObject(assetRoot + kFileName);
+    if (shipped.is_object()) {
+        for (const auto& [key, value] : shipped.items()) {
+            if (value.is_string())
+                m_texts[key] = value.get<std::string>();
+        }
     }
+    for (const auto& [key, value] : m_override) {
+        if (value)
+            m_texts[key] = *value;
+        else
+            m_texts.erase(key);
+    }
+}
+
+bool AppSettings::useOverrideFile(const std::string& path) {
+    nlohmann::json document = readObject(path);
+    if (!document.is_object()) {
+        if (document.is_null())
+            engine::log("[AppSettings] cannot read the settings file %s", path.c_str());
+        return false;
+    }
+    m_override.clear();
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_string())
+            m_override[key] = value.get<std::string>();
+        else
+            m_override[key] = std::nullopt;
+    }
+    m_loaded = false;
+    m_reported.clear();
+    return true;
 }
 
 const std::string& AppSettings::getString(const std::string& key) {

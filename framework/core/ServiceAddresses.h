@@ -5,7 +5,7 @@
 namespace zorvan {
 
 // Addresses of the feedback and file services, the publisher's pages and the signature salt are
-// settings (config/app_settings.json), read when first used.
+// settings fixed at build time (the asset "config/app_settings.json"; see AppSettings), read when first used.
 
 /// The feedback service's message endpoint.
 inline constexpr SettingText kFeedbackUrl{"feedback_url"};

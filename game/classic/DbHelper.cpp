@@ -3,10 +3,6 @@
 #include "engine/base/Singleton.h"
 #include "engine/platform/SqliteClockVfs.h"
 
-#include <memory>
-
-namespace {}  // namespace
-
 // A reset closes the connection, so the next use opens the file of the writable directory then.
 DbHelper* DbHelper::shared() {
     return engine::Singleton<DbHelper>::get();

@@ -13,6 +13,23 @@ namespace xml_lint {
 //   {.path = "layout/game/game_scene.xml", .ids = {"content", "frame"}, .params = {"ad_bg_height"}},
 //   {.path = "anim/fall_cell.xml", .params = {"delay"}, .callbacks = {"finish"}},
 //   {.path = "trans/fade_in.xml"},
-inline const std::vector<ShippedFile> kShippedFiles = {};
+inline const std::vector<ShippedFile> kShippedFiles = {
+    {.path = "anim/done_dialog_anim.xml",
+     .ids = {"title", "label_score", "btn_new", "btn_rank"},
+     .params = {"title_scale"},
+     .callbacks = {"spine", "particle", "progress", "finish"}},
+    {.path = "layout/account/login_guide_dialog.xml",
+     .ids = {"text", "btn_close", "btn_sign_fb", "btn_sign_apple", "btn_sign_google"},
+     .params = {"height"}},
+    {.path = "layout/common/follow_us_dialog.xml", .ids = {"btn_close", "btn_like", "reward"}},
+    {.path = "layout/game/done_dialog.xml",
+     .ids = {"title", "spine", "btn_new", "btn_rank"},
+     .params = {"spine", "title"}},
+    {.path = "layout/rate/rate_comment.xml",
+     .ids = {"star_1", "star_2", "star_3", "star_4", "star_5", "btn_close", "btn_submit", "title", "desc", "editbox"}},
+    {.path = "layout/rate/rate_greet.xml", .ids = {"star_1", "star_2", "star_3", "star_4", "star_5", "btn_close"}},
+    {.path = "layout/rate/rate_thank.xml", .ids = {"btn_ok"}},
+    {.path = "layout/task/daily_task_gift.xml", .ids = {"gift", "title", "btn_claim", "btn_ad"}},
+};
 
 }  // namespace xml_lint

@@ -100,4 +100,10 @@ TEST_F(CoinManagerTest, TheResetForgetsTheListenersAndReadsTheFileAgain) {
     EXPECT_EQ(listener.calls.size(), 1u);
 }
 
+TEST_F(CoinManagerTest, OnlyCoinsAndRotatorsHaveARewardPicture) {
+    EXPECT_EQ(CoinManager::getRewardRes(VirtualItemType::Coins), "reward/icon_coins_l.png");
+    EXPECT_EQ(CoinManager::getRewardRes(VirtualItemType::Rotate), "reward/icon_refrsh_l.png");
+    EXPECT_EQ(CoinManager::getRewardRes(VirtualItemType::SpinCoin), "");
+}
+
 }  // namespace

@@ -63,6 +63,25 @@ TEST_F(AccountStoreTest, TheAccountFileIsReadKeyByKey) {
     EXPECT_EQ(account.ts, 1700000000);
 }
 
+TEST_F(AccountStoreTest, OnlyABoundServerAccountIsNoGuest) {
+    EXPECT_TRUE(AccountStore::shared()->isGuest()) << "no account at all";
+    struct Case {
+        json account;
+        bool guest;
+    };
+    const Case cases[] = {
+        {{{"id", 5}, {"token", "tk"}, {"type", 0}}, true},
+        {{{"id", 5}, {"token", "tk"}, {"type", 1}}, false},
+        {{{"id", 5}, {"token", "tk"}, {"type", 3}}, false},
+        {{{"id", 0}, {"type", 1}}, true},
+    };
+    for (const Case& c : cases) {
+        writeAccountFile(c.account);
+        AccountStore::shared()->loadData();
+        EXPECT_EQ(AccountStore::shared()->isGuest(), c.guest) << c.account.dump();
+    }
+}
+
 TEST_F(AccountStoreTest, AnUnreadableFileLeavesAGuest) {
     ASSERT_TRUE(engine::FileUtils::shared()->writeStringToFile("not msgpack \xc1", (writableDir() / "guid").string()));
     AccountStore::shared()->loadData();

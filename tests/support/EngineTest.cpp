@@ -6,6 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/TaskPool.h"
+#include "framework/core/AppSettings.h"
 #include "tests/support/RenderFixtures.h"
 
 #include <nlohmann/json.hpp>
@@ -68,7 +69,10 @@ void EngineTest::TearDown() {
 }
 
 void EngineTest::useAppSettings(const std::string& settingsObject) {
-    writeTextFile(m_writableDir / "config/app_settings.json", settingsObject);
+    // Named to the settings as a host names its file: one left in the writable directory would change nothing.
+    const std::filesystem::path file = m_writableDir / "test_app_settings.json";
+    writeTextFile(file, settingsObject);
+    EXPECT_TRUE(zorvan::AppSettings::shared()->useOverrideFile(file.string())) << settingsObject;
 }
 
 void EngineTest::useGameServer(const std::string& serverAddress) {

@@ -36,8 +36,8 @@ protected:
     void advance(float seconds, float dt = kFrame);
 
     [[nodiscard]] const std::filesystem::path& writableDir() const { return m_writableDir; }
-    /// Overrides members of the app's shipped settings with those of `settingsObject` (JSON object text);
-    /// call before the first setting is read.
+    /// Overrides members of the app's shipped settings with those of `settingsObject` (JSON object text), as
+    /// a host does with its named file; a later call replaces the earlier override.
     void useAppSettings(const std::string& settingsObject);
     /// Points the game server's base address at a loopback server ("http://127.0.0.1:port").
     void useGameServer(const std::string& serverAddress);

@@ -60,4 +60,11 @@ void parseFloats(const std::string& text, std::vector<float>& output);
 /// The lenient integer parse: leading white space skipped, longest integer prefix, saturated to 32 bits.
 [[nodiscard]] int parseLenientInt(const std::string& text);
 
+/// Each piece of `split` read with the C library's decimal conversion (0 for an unreadable piece); the empty
+/// text gives nothing. Lists of thresholds in remote configuration ("3,10,30") are read so.
+template <class OutputIt>
+void parseInts(const std::string& text, char separator, OutputIt out) {
+    for (const std::string& piece : split(text, separator)) *out++ = parseLenientInt(piece);
+}
+
 }  // namespace zorvan

@@ -1,9 +1,11 @@
 #include "engine/render/SkeletonAnimation.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -77,6 +79,18 @@ TEST_F(SkeletonAnimationTest, ReadsNamesSkinsAttachmentsAndDurationsFromTheJson)
     ASSERT_EQ(node->getAtlasPages().size(), 1u);
     EXPECT_NE(engine::TextureCache::shared()->getTextureForKey(node->getAtlasPages()[0]), nullptr);
     EXPECT_EQ(node->setAnimation(1, "no_such", false), nullptr);
+}
+
+TEST_F(SkeletonAnimationTest, APageKeptInAnotherSearchFolderIsFoundAsItsAtlasWasNamed) {
+    std::filesystem::remove(writableDir() / "spine/gift.png");
+    ASSERT_TRUE(testing_support::writeSolidPng(writableDir() / "art/spine/gift.png", 64, 64));
+    engine::FileUtils::shared()->addSearchPath((writableDir() / "art").string());
+    auto node = make();
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->getAtlasPages().size(), 1u);
+    EXPECT_EQ(node->getAtlasPages()[0], (writableDir() / "art/spine/gift.png").string());
+    EXPECT_NE(engine::TextureCache::shared()->getTextureForKey(node->getAtlasPages()[0]), nullptr);
+    EXPECT_FALSE(logs().contains("[Skeleton] atlas page not loaded"));
 }
 
 TEST_F(SkeletonAnimationTest, CompletesOnceAfterItsDurationWithEventsBefore) {

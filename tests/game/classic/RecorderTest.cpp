@@ -25,8 +25,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         host::DesktopJavaSide::shared()->install();
-        testing_support::writeTextFile(writableDir() / "config/app_settings.json",
-                                       json{{"base_url", server.baseUrl() + "/api/"}}.dump());
+        useGameServer(server.baseUrl());
         server.on("POST", "/api/recorder", LoopbackServer::Reply::with(200, "{}"));
         engine::setDeviceRandomSource([] { return 7u; });
     }

@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TaskPool.h"
 #include "framework/platform/bridge/Fenwa.h"
+#include "framework/ui/text/Localization.h"
 #include "game/classic/DbHelper.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
@@ -181,10 +182,11 @@ TEST_F(RecordTiesTest, TheNextRecordIsTheLowestAboveOrElseAllTime) {
 }
 
 TEST_F(StateManagerRecordsTest, TitlesOfTheFourTypesAndNoneForOthers) {
-    EXPECT_EQ(StateManager::getBestScoreName(HighScore::TODAY), "TODAY BEST");
-    EXPECT_EQ(StateManager::getBestScoreName(HighScore::WEEK), "WEEK BEST");
-    EXPECT_EQ(StateManager::getBestScoreName(HighScore::MONTH), "MONTH BEST");
-    EXPECT_EQ(StateManager::getBestScoreName(HighScore::ALL_TIME), "ALL TIME");
+    zorvan::loadStrings();
+    EXPECT_EQ(StateManager::getBestScoreName(HighScore::TODAY), "Today's Best");
+    EXPECT_EQ(StateManager::getBestScoreName(HighScore::WEEK), "This Week's Best");
+    EXPECT_EQ(StateManager::getBestScoreName(HighScore::MONTH), "This Month's Best");
+    EXPECT_EQ(StateManager::getBestScoreName(HighScore::ALL_TIME), "All-Time Best");
     EXPECT_EQ(StateManager::getBestScoreName(HighScore::NONE), "");
     EXPECT_EQ(StateManager::getBestScoreName(static_cast<HighScore::TYPE>(5)), "");
 }

@@ -100,9 +100,10 @@ TEST_F(QuantileManagerTest, FetchesOncePerLocalDayAndKeepsTheFile) {
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].path, "/api/user/quantile");
 
-    // The next launch reads the file back.
+    // The next launch reads the file back; its host names the settings file again.
     engine::Director::resetForTest();
     engine::FileUtils::shared()->setWritablePath(writableDir().string());
+    useGameServer(server.baseUrl());
     EXPECT_EQ(manager()->getBuckets().size(), 3u);
     EXPECT_NEAR(manager()->getMyRank(150), 0.25f, 1e-6f);
 

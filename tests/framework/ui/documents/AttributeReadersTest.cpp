@@ -103,4 +103,17 @@ TEST_F(AttributeReadersTest, LongScreenIsStrictlyAbove1500) {
     EXPECT_TRUE(zorvan::isLongScreen());
 }
 
+TEST_F(AttributeReadersTest, IntegerListsReadEachPieceLeniently) {
+    using I = std::vector<int>;
+    const auto ints = [](const std::string& text) {
+        I values;
+        zorvan::parseInts(text, ',', std::back_inserter(values));
+        return values;
+    };
+    EXPECT_EQ(ints("3,10,30"), (I{3, 10, 30}));
+    EXPECT_EQ(ints(" 7,x,,12abc,-2"), (I{7, 0, 0, 12, -2}));
+    EXPECT_EQ(ints(""), I{});
+    EXPECT_EQ(ints("5,"), I{5});
+}
+
 }  // namespace

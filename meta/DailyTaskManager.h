@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
+
+#include <cstdint>
+#include <vector>
+
+class Task;
+struct TaskData;
+
+/// Told when a daily task reaches its target and when a reward is claimed.
+class DailyTaskListener {
+public:
+    virtual ~DailyTaskListener() = default;
+    virtual void onTaskFinished() = 0;
+    virtual void onTaskClaimed() = 0;
+};
+
+/// The day's tasks, kept in the file "dailyTask" of the writable directory, and the paying of claimed tasks.
+/// Main thread only.
+class DailyTaskManager {
+public:
+    static constexpr const char* kFileName = "dailyTask";
+
+    /// The manager, created on first use; it reads the file then.
+    static DailyTaskManager* shared();
+
+    /// The template rows a task's index names.
+    [[nodiscard]] static const std::vector<TaskData>& templates();
+
+    /// Reads the file; a missing or undecodable one gives no tasks, entries outside the table are dropped.
+    void loadData();
+    /// Rewrites the file whole: the refresh time and each task's index, progress and claim.
+    void saveData();
+
+    /// Pays a claimed task: a gift box credits its rotators and coins (× the multiple when tripled) with a
+    /// display delay of 1.2 s. Then every listener hears of the claim and the file is saved. Always true.
+    bool collectReward(Task* task);
+
+    /// The day's tasks in offer order; retained by the manager.
+    [[nodiscard]] const std::vector<engine::RefPtr<Task>>& getTasks() const { return m_tasks; }
+
+    /// Not owned. Removal takes the first occurrence.
+    void addListener(DailyTaskListener* listener);
+    void removeListener(DailyTaskListener* listener);
+
+private:
+    friend class engine::Singleton<DailyTaskManager>;
+    DailyTaskManager();
+
+    std::int64_t m_refreshTime = 0;  // seconds since 1970 when the tasks were built
+    std::vector<engine::RefPtr<Task>> m_tasks;
+    std::vector<DailyTaskListener*> m_listeners;  // borrowed: each listener removes itself before it dies
+};

@@ -1,0 +1,5 @@
+#include "online/FeedbackHelper.h"
+
+FeedbackHelper* FeedbackHelper::shared() {
+    return engine::Singleton<FeedbackHelper>::get();
+}
