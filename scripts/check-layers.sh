@@ -42,6 +42,9 @@ framework/platform/bridge/NativeCallbacks.cpp   services/Stats.h
 framework/platform/bridge/NativeCallbacks.cpp   services/UserInfoTracker.h
 framework/platform/net/NetworkUtils.cpp         online/AccountStore.h
 framework/platform/storage/BaseDbHelper.cpp     services/Stats.h
+framework/platform/services/BaseUpdateDialog.h  framework/ui/scenes/DialogBase.h
+framework/platform/services/BaseUpdateDialog.cpp framework/ui/widgets/FlatButton.h
+framework/platform/services/UpdateChecker.cpp   framework/ui/text/Localization.h
 framework/ui/text/Localization.cpp              services/UserInfoTracker.h
 framework/ui/text/LabelFactory.cpp              app/Fonts.h
 framework/ui/layout/TextElements.cpp            app/Fonts.h

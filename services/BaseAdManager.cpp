@@ -1,8 +1,11 @@
 #include "services/BaseAdManager.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
+#include "framework/ui/scenes/LoadingLayer.h"
+#include "framework/ui/text/Localization.h"
 #include "services/Stats.h"
 
 #include <nlohmann/json.hpp>
@@ -86,6 +89,19 @@ void BaseAdManager::notifyRewardReceived() {
 void BaseAdManager::notifyRewardFailed() {
     const auto listeners = m_listeners;
     for (AdListener* listener : listeners) listener->onRewardFailed(m_currentPlacement);
+}
+
+void BaseAdManager::showLoading(float delay) {
+    LoadingLayer::show(delay);
+}
+
+void BaseAdManager::dismissLoading() {
+    LoadingLayer::dismiss();
+}
+
+void BaseAdManager::showRewardAdFailed() {
+    // The toast comes with the rest of the framework's widgets; until then the text goes to the log.
+    engine::log("[BaseAdManager] %s", L_STR("FENWA_AD_NOT_LOAD").c_str());
 }
 
 void BaseAdManager::showRewarded(int placement) {

@@ -54,10 +54,12 @@ protected:
 
     virtual bool isFirstInterstitialEnabled(bool forShow);
     virtual void checkAndReportVexloAdTest();
-    // The loading overlay and the toast belong to the UI framework; until they are wired these do nothing.
-    virtual void showLoading(float /*delay*/) {}
-    virtual void dismissLoading() {}
-    virtual void showRewardAdFailed() {}
+    /// The loading overlay on the running scene (the incoming one during a transition), its content after
+    /// `delay` seconds; dismissLoading fades it out.
+    virtual void showLoading(float delay);
+    virtual void dismissLoading();
+    /// Tells the player that no video could be shown ("FENWA_AD_NOT_LOAD").
+    virtual void showRewardAdFailed();
 
     void stamp();
     void notifyRewardReceived();

@@ -18,6 +18,7 @@ inline const std::vector<ShippedFile> kShippedFiles = {
      .ids = {"title", "label_score", "btn_new", "btn_rank"},
      .params = {"title_scale"},
      .callbacks = {"spine", "particle", "progress", "finish"}},
+    {.path = "fenwa/layout/loading_layer.xml", .ids = {"label_desc"}},
     {.path = "layout/account/login_guide_dialog.xml",
      .ids = {"text", "btn_close", "btn_sign_fb", "btn_sign_apple", "btn_sign_google"},
      .params = {"height"}},
@@ -30,6 +31,10 @@ inline const std::vector<ShippedFile> kShippedFiles = {
     {.path = "layout/rate/rate_greet.xml", .ids = {"star_1", "star_2", "star_3", "star_4", "star_5", "btn_close"}},
     {.path = "layout/rate/rate_thank.xml", .ids = {"btn_ok"}},
     {.path = "layout/task/daily_task_gift.xml", .ids = {"gift", "title", "btn_claim", "btn_ad"}},
+    {.path = "trans/fade_in.xml"},
+    {.path = "trans/home_game.xml"},
+    {.path = "trans/home_to_classic.xml"},
+    {.path = "trans/splash_to_game.xml"},
 };
 
 }  // namespace xml_lint

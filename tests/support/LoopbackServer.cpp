@@ -89,7 +89,7 @@ void LoopbackServer::handle(const std::string& method, const void* requestPtr, v
     bool found = false;
     {
         std::lock_guard lock(m_mutex);
-        Request recorded{method, request.path, {}, request.body};
+        Request recorded{method, request.path, {}, request.body, request.target};
         for (const auto& [key, value] : request.headers) {
             // httplib adds these itself; they were not sent.
             if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT")

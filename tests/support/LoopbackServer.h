@@ -51,6 +51,7 @@ public:
         std::string path;
         std::vector<std::pair<std::string, std::string>> headers;  // as received, in no fixed order
         std::string body;
+        std::string target;  // the path with its query, as sent
         /// The values of the header `name` (case-insensitive); more than one means a duplicate.
         [[nodiscard]] std::vector<std::string> header(const std::string& name) const;
     };

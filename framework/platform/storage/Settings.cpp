@@ -57,6 +57,7 @@ const char* const Settings::kFollowUsFbState = "followus_fb_state";
 const char* const Settings::kFollowUsFbCount = "followus_fb_count";
 const char* const Settings::kLastShowTurntableDialog = "last_show_turntable_track";
 const char* const Settings::kShowTurntableDialogTimes = "show_turntable_track_times";
+const char* const Settings::kSkipUpdate = "skip_update";
 
 namespace {
 

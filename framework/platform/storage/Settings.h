@@ -61,6 +61,8 @@ public:
     static const char* const kFollowUsFbCount;
     static const char* const kLastShowTurntableDialog;
     static const char* const kShowTurntableDialogTimes;
+    /// The id of the update prompt the player chose to skip (int, -1 when never set).
+    static const char* const kSkipUpdate;
 
     /// The stored boolean, or `defaultValue` when the key was never written.
     static bool getBool(const char* key, bool defaultValue);

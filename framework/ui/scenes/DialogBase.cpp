@@ -26,18 +26,11 @@ struct DialogState {
     std::uint8_t defaultBgOpacity = 102;
     DialogBase::AnimationStyle defaultStyle = DialogBase::AnimationStyle::Pop;
     std::vector<DialogBase*> kept;  // not retained: a dialog leaves the list when it leaves the stage
+    std::atomic<int> showing{0};    // dialogs on the stage
 };
 
 DialogState& state() {
     return *engine::Singleton<DialogState>::get();
-}
-
-struct ShowingCount {
-    std::atomic<int> value{0};
-};
-
-std::atomic<int>& showingCount() {
-    return engine::Singleton<ShowingCount>::get()->value;
 }
 
 /// Where a sliding style starts (enter) or ends (exit), relative to the content's place.
@@ -140,7 +133,7 @@ void DialogBase::transit2NewSceneIfAny(engine::Scene* scene) {
 }
 
 int DialogBase::getShowingCount() {
-    return showingCount().load();
+    return state().showing.load();
 }
 
 engine::NineSliceSprite* DialogBase::createBg(const engine::Size& size) {
@@ -242,12 +235,12 @@ void DialogBase::onEnter() {
     engine::LayerColor::onEnter();
     registerTouchEvents(this)->setSwallowTouches(true);
     registerKeyboardEvents(this);
-    ++showingCount();
+    ++state().showing;
 }
 
 void DialogBase::onExit() {
     engine::LayerColor::onExit();
-    --showingCount();
+    --state().showing;
     getEventDispatcher()->removeEventListenersForTarget(this);
     std::vector<DialogBase*>& kept = state().kept;
     kept.erase(std::remove(kept.begin(), kept.end(), this), kept.end());

@@ -3,6 +3,7 @@
 #include "engine/events/KeyCode.h"
 #include "engine/render/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "framework/ui/util/NodeUtils.h"
 
 #include <cstdint>
 #include <functional>

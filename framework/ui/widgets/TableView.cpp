@@ -165,6 +165,7 @@ void TableView::rebuildLayout() {
     const engine::Size view = engine::Layout::getContentSize();
     const float innerHeight = std::max(view.height, heightSum + m_topPadding + m_bottomPadding);
     for (float& position : m_cellPositions) position = innerHeight - position - m_topPadding;
+    m_positionsDescending = std::is_sorted(m_cellPositions.rbegin(), m_cellPositions.rend());
     m_rebuilding = true;
     setInnerContainerSize({view.width, innerHeight});
     m_rebuilding = false;
@@ -178,22 +179,21 @@ void TableView::updateVisibleCells() {
     const float innerY = getInnerContainerPosition().y;
     const float top = viewHeight - innerY;
     const float bottom = -innerY;
-    int first = 0;
-    for (int i = 0; i < count; ++i) {
-        if (m_cellPositions[static_cast<std::size_t>(i)] < top) {
-            first = i;
-            break;
-        }
-    }
+    const auto begin = m_cellPositions.cbegin();
+    // With heights of zero or more the bottom edges only go down, so each search is a binary one; a data
+    // source that gave a negative height gets the plain scans, with the same answers.
+    const auto firstBelow = [&](float edge, std::vector<float>::const_iterator end) {
+        if (m_positionsDescending)
+            return std::partition_point(begin, end, [edge](float bottom) { return !(bottom < edge); });
+        return std::find_if(begin, end, [edge](float bottom) { return bottom < edge; });
+    };
+    const auto firstHit = firstBelow(top, m_cellPositions.cend());
+    const int first = firstHit == m_cellPositions.cend() ? 0 : static_cast<int>(firstHit - begin);
     int last = 0;
     if (count > 1) {
-        last = count - 1;
-        for (int i = 0; i <= std::max(count, 2) - 2; ++i) {
-            if (m_cellPositions[static_cast<std::size_t>(i)] < bottom) {
-                last = i;
-                break;
-            }
-        }
+        const auto searchEnd = begin + (std::max(count, 2) - 1);
+        const auto lastHit = firstBelow(bottom, searchEnd);
+        last = lastHit == searchEnd ? count - 1 : static_cast<int>(lastHit - begin);
     }
     std::vector<int> gone;
     for (const auto& [index, cell] : m_visibleCells) {

@@ -106,6 +106,7 @@ private:
     float m_topPadding = 0.0f;
     float m_bottomPadding = 0.0f;
     bool m_rebuilding = false;  // the inner container's resize must not fill in cells half-way
+    bool m_positionsDescending = true;
 };
 
 }  // namespace zorvan

@@ -106,8 +106,9 @@ TEST_F(SettingsTest, KeyTableHoldsTheFixedKeyTexts) {
         {Settings::kFollowUsFbCount, "followus_fb_count"},
         {Settings::kLastShowTurntableDialog, "last_show_turntable_track"},
         {Settings::kShowTurntableDialogTimes, "show_turntable_track_times"},
+        {Settings::kSkipUpdate, "skip_update"},
     };
-    ASSERT_EQ(std::size(rows), 51u);
+    ASSERT_EQ(std::size(rows), 52u);  // the table, with "skip_update" of the update check
     for (const Row& row : rows) EXPECT_STREQ(row.constant, row.text);
 }
 

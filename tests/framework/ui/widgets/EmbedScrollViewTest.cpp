@@ -18,15 +18,7 @@ using engine::Vec2;
 using nlohmann::json;
 using zorvan::EmbedScrollView;
 
-class EmbedScrollViewTest : public widget_test::WidgetFixture {
-protected:
-    static engine::Widget* block(float width, float height, const engine::Margin& margin = {}) {
-        auto* widget = engine::Widget::create();
-        widget->setContentSize({width, height});
-        widget->setLayoutParameter(engine::LayoutParameter::linear(margin));
-        return widget;
-    }
-};
+class EmbedScrollViewTest : public widget_test::WidgetFixture {};
 
 TEST_F(EmbedScrollViewTest, ElementConfiguresTheView) {
     auto* view = zorvan::make<EmbedScrollView>(

@@ -3,6 +3,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/Widget.h"
 #include "framework/platform/services/Sounds.h"
 #include "tests/support/EngineTest.h"
 
@@ -31,6 +32,13 @@ protected:
         dispatcher()->injectTouchEnded(1, to);
     }
 
+    /// A plain widget of that size with a linear layout parameter of that margin.
+    static engine::Widget* block(float width, float height, const engine::Margin& margin = {}) {
+        auto* widget = engine::Widget::create();
+        widget->setContentSize({width, height});
+        widget->setLayoutParameter(engine::LayoutParameter::linear(margin));
+        return widget;
+    }
     static void frame(const std::string& name, float width, float height) {
         engine::SpriteFrameCache::shared()->addSpriteFrameOfSize(name, {width, height});
     }

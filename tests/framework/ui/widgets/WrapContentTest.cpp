@@ -9,15 +9,7 @@ namespace {
 using engine::Size;
 using zorvan::WrapContent;
 
-class WrapContentTest : public widget_test::WidgetFixture {
-protected:
-    static engine::Widget* block(float width, float height, const engine::Margin& margin = {}) {
-        auto* widget = engine::Widget::create();
-        widget->setContentSize({width, height});
-        widget->setLayoutParameter(engine::LayoutParameter::linear(margin));
-        return widget;
-    }
-};
+class WrapContentTest : public widget_test::WidgetFixture {};
 
 TEST_F(WrapContentTest, FixedWidthTakesTheHeightOfItsWidgets) {
     auto* wrap = zorvan::make<WrapContent>(scene());
