@@ -31,7 +31,7 @@ fi
 build_dir=build/fuzz
 if [ "$build" -eq 1 ]; then
     ./scripts/setup.sh
-    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
         -DCMAKE_CXX_COMPILER=clang++ -DTARNESK_FUZZ=ON -DTARNESK_TESTS=OFF -DTARNESK_BENCH=OFF >/dev/null
     build_targets=()
     for target in "${targets[@]}"; do build_targets+=("fuzz_$target"); done

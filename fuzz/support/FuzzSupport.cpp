@@ -8,12 +8,16 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace fuzz_support {
@@ -28,6 +32,26 @@ bool g_ready = false;
 void removeWritableDir() {
     std::error_code ignored;
     std::filesystem::remove_all(g_writableDir, ignored);
+}
+
+constexpr std::string_view kDirPrefix = "tarnesk-fuzz-";
+
+// A run that ends on a crash, a time-out or a signal never reaches atexit; its directory is removed by the
+// next process that finds its owner gone, so long runs do not fill the temporary file system.
+void removeDirsOfEndedRuns(const std::filesystem::path& temp) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(temp, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kDirPrefix))
+            continue;
+        const std::string digits = name.substr(kDirPrefix.size());
+        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+            continue;
+        if (::kill(static_cast<pid_t>(std::stol(digits)), 0) == -1 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
 }
 
 void startScene() {
@@ -58,7 +82,8 @@ void setUp() {
         std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", noShm)
             ? std::filesystem::path("/dev/shm")
             : std::filesystem::temp_directory_path();
-    const auto base = temp / ("tarnesk-fuzz-" + std::to_string(::getpid()));
+    removeDirsOfEndedRuns(temp);
+    const auto base = temp / (std::string(kDirPrefix) + std::to_string(::getpid()));
     g_writableDir = base.string() + "/";
     removeWritableDir();
     std::filesystem::create_directories(base);
