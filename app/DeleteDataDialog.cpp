@@ -33,8 +33,8 @@ bool DeleteDataDialog::init(int style) {
 
 void DeleteDataDialog::makeContent() {
     setBgOpacity(205);
-    m_content = zorvan::makeNodeWithXml(nullptr, m_style == kWarning ? kWarningLayout : kFinalLayout,
-                                        nlohmann::json::object());
+    m_content =
+        zorvan::makeNodeWithXml(nullptr, m_style == kWarning ? kWarningLayout : kFinalLayout, nlohmann::json::object());
     if (!m_content)
         return;
     if (auto* yes = zorvan::findChildById<zorvan::FlatButton>(m_content, "btn_yes")) {

@@ -54,7 +54,8 @@ void TermsConfirmDialog::makeContent() {
         {engine::RichText::kKeyAnchorTextLine, "underline"},
         {engine::RichText::kKeyAnchorUnderlineColor, "#1A7BFF"},
     };
-    m_richText = zorvan::makeRichText(m_content, formatRichText(zorvan::L_STR("TERMS_CONFIRM_CONTENT")), properties, {});
+    m_richText =
+        zorvan::makeRichText(m_content, formatRichText(zorvan::L_STR("TERMS_CONFIRM_CONTENT")), properties, {});
     if (m_richText) {
         m_richText->setHorizontalAlignment(engine::RichText::HorizontalAlignment::Left);
         m_richText->setIgnoreContentAdaptWithSize(false);

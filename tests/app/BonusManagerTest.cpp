@@ -38,8 +38,7 @@ protected:
         useGameServer(server.baseUrl());
     }
     json file() {
-        return json::from_msgpack(testing_support::readFileBytes(writableDir() / BonusManager::kFileName), true,
-                                  false);
+        return json::from_msgpack(testing_support::readFileBytes(writableDir() / BonusManager::kFileName), true, false);
     }
     /// Steps until the server has seen `count` requests, then until their answers are back.
     void waitFor(std::size_t count) {

@@ -42,7 +42,8 @@ protected:
         for (const Vec2& corner : corners) {
             const Vec2 delta = corner - from;
             const int moves = static_cast<int>(std::max(std::abs(delta.x), std::abs(delta.y)) / 5.0f);
-            for (int i = 1; i <= moves; ++i) events->injectTouchMoved(2, from + delta * (static_cast<float>(i) / moves));
+            for (int i = 1; i <= moves; ++i)
+                events->injectTouchMoved(2, from + delta * (static_cast<float>(i) / moves));
             from = corner;
         }
         events->injectTouchEnded(2, from);
@@ -165,13 +166,8 @@ TEST_F(CheatToolTest, SaveTakesOnlyTheExactEightCharacterCodeAndNeverLogsIt) {
         bool opens;
     };
     const Case cases[] = {
-        {kCode, kCode, true},
-        {kCode, "k3Y!9zQ", false},
-        {kCode, "k3Y!9zQab", false},
-        {kCode, "k3Y!9zQb", false},
-        {"", "", false},
-        {"", "k3Y!9zQa", false},
-        {"k3Y!9zQ", "k3Y!9zQ", false},
+        {kCode, kCode, true}, {kCode, "k3Y!9zQ", false}, {kCode, "k3Y!9zQab", false},   {kCode, "k3Y!9zQb", false},
+        {"", "", false},      {"", "k3Y!9zQa", false},   {"k3Y!9zQ", "k3Y!9zQ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.setting << " / " << c.entered);

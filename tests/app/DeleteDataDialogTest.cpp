@@ -1,9 +1,9 @@
 #include "app/DeleteDataDialog.h"
 
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/scenes/LoadingLayer.h"
-#include "engine/platform/FileUtils.h"
 #include "online/AccountStore.h"
 #include "tests/app/AppTestFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -63,8 +63,9 @@ TEST_F(DeleteDataDialogTest, OnlyTwoYesesConfirmAndEachAnswerIsReportedOnce) {
 }
 
 TEST_F(DeleteDataDialogTest, ThePanelGrowsWithItsTextsAndKeepsItsGaps) {
-    for (const char* text : {"Short.", "A much longer text that wraps over several lines of the panel, so the panel "
-                                       "grows by exactly the height the extra lines take and not a point more."}) {
+    for (const char* text : {"Short.",
+                             "A much longer text that wraps over several lines of the panel, so the panel "
+                             "grows by exactly the height the extra lines take and not a point more."}) {
         SCOPED_TRACE(text);
         auto* dialog = zorvan::show<DeleteDataDialog>(0);
         ASSERT_NE(dialog, nullptr);

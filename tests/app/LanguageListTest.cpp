@@ -14,12 +14,13 @@ namespace {
 
 /// The languages in the order the app offers them, with the names the list shows.
 const std::vector<std::pair<int, std::string>> kLanguages = {
-    {0, "English"},   {7, "Pусский"},  {9, "日本語"},           {8, "한국어"},        {4, "Deutsch"},
-    {2, "Français"},  {11, "Português"}, {5, "Español"},         {3, "Italiano"},      {20, "繁體中文"},
-    {1, "简体中文"},  {14, "Polski"},    {22, "Tiếng Việt"},     {23, "ภาษาไทย"},      {15, "Türkçe"},
-    {26, "Bahasa Indonesia"}, {27, "Suomi"}, {28, "Dansk"},      {29, "Ελληνικά"},     {24, "Bahasa melayu"},
-    {30, "Svenska"},  {6, "Nederlands"}, {13, "Norsk"},          {21, "हिन्दी"},         {12, "العربية"},
-    {25, "עברית"},
+    {0, "English"},     {7, "Pусский"},    {9, "日本語"},     {8, "한국어"},
+    {4, "Deutsch"},     {2, "Français"},   {11, "Português"}, {5, "Español"},
+    {3, "Italiano"},    {20, "繁體中文"},  {1, "简体中文"},   {14, "Polski"},
+    {22, "Tiếng Việt"}, {23, "ภาษาไทย"},   {15, "Türkçe"},    {26, "Bahasa Indonesia"},
+    {27, "Suomi"},      {28, "Dansk"},     {29, "Ελληνικά"},  {24, "Bahasa melayu"},
+    {30, "Svenska"},    {6, "Nederlands"}, {13, "Norsk"},     {21, "हिन्दी"},
+    {12, "العربية"},    {25, "עברית"},
 };
 
 /// A scene that can be rebuilt from its state, standing for any screen the list opens over.
