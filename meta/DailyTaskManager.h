@@ -38,6 +38,13 @@ public:
     /// display delay of 1.2 s. Then every listener hears of the claim and the file is saved. Always true.
     bool collectReward(Task* task);
 
+    /// The remote switch "daily_task_open" is 1; the game hides its task button otherwise.
+    [[nodiscard]] bool isReady() const;
+    /// When the tasks are of another local day than today: today's tasks (the first seven rows), saved.
+    void checkDailyTaskRefresh();
+    /// A start of the game: one more login for every daily task not yet claimed; the file is saved.
+    void onLoginGame();
+
     /// The day's tasks in offer order; retained by the manager.
     [[nodiscard]] const std::vector<engine::RefPtr<Task>>& getTasks() const { return m_tasks; }
 
