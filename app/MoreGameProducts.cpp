@@ -20,8 +20,8 @@ const std::map<int, Product>& productTable() {
              "fb905550104004", "merge"},
             {kMoreGameNumberLoom, "4105550105", "example.tarnesk.numberloom", "905550105", "tarnesk", "crosspromo",
              "fb905550105005", "number"},
-            {kMoreGameJigsawHollow, "4105550106", "example.tarnesk.jigsawhollow", "905550106", "tarnesk",
-             "crosspromo", "fb905550106006", "jigsaw"},
+            {kMoreGameJigsawHollow, "4105550106", "example.tarnesk.jigsawhollow", "905550106", "tarnesk", "crosspromo",
+             "fb905550106006", "jigsaw"},
             {kMoreGameColorRidge, "4105550107", "example.tarnesk.colorridge", "905550107", "tarnesk", "crosspromo",
              "fb905550107007", "color"},
             {kMoreGameStarPuzzle, "4105550108", "example.tarnesk.starpuzzle", "905550108", "tarnesk", "crosspromo",
@@ -48,9 +48,9 @@ std::string getMoreGameProductUrl(kMoreGameProductType kind, const std::string& 
         engine::log("[MoreGame] no product of kind %d", static_cast<int>(kind));
         return {};
     }
-    return zorvan::AppSettings::shared()->getString("store_web_url") + "/store/apps/details?id=" +
-           product->packageName + "&referrer=utm_source%3D" + product->utmSource + "%26utm_medium%3D" +
-           product->utmMedium + "%26utm_campaign%3D" + campaign;
+    return zorvan::AppSettings::shared()->getString("store_web_url") +
+           "/store/apps/details?id=" + product->packageName + "&referrer=utm_source%3D" + product->utmSource +
+           "%26utm_medium%3D" + product->utmMedium + "%26utm_campaign%3D" + campaign;
 }
 
 std::string getProductPackageName(kMoreGameProductType kind) {

@@ -79,8 +79,8 @@ protected:
         director()->getEventDispatcher()->injectKeyReleased(code);
     }
 
-    static inline const std::vector<int> kLanguages = {0,  7,  9,  8,  4,  2,  11, 5,  3,  20, 1,  14, 22,
-                                                       23, 15, 26, 27, 28, 29, 24, 30, 6,  13, 21, 12, 25};
+    static inline const std::vector<int> kLanguages = {0,  7,  9,  8,  4,  2,  11, 5,  3, 20, 1,  14, 22,
+                                                       23, 15, 26, 27, 28, 29, 24, 30, 6, 13, 21, 12, 25};
 
     testing_support::JavaSideRecorder java;
 };

@@ -53,10 +53,18 @@ TEST_F(ConfirmDialogsTest, TheYesNoQuestionReportsItsAnswerOnceAndTheBackKeyClos
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->getString(), "Exit Game?");
         switch (c.act) {
-            case Act::Yes: tap(dialog.get(), "btn_yes"); break;
-            case Act::Cancel: tap(dialog.get(), "btn_cancel"); break;
-            case Act::Back: pressAndRelease(engine::KeyCode::Back); break;
-            case Act::Backspace: pressAndRelease(engine::KeyCode::Backspace); break;
+            case Act::Yes:
+                tap(dialog.get(), "btn_yes");
+                break;
+            case Act::Cancel:
+                tap(dialog.get(), "btn_cancel");
+                break;
+            case Act::Back:
+                pressAndRelease(engine::KeyCode::Back);
+                break;
+            case Act::Backspace:
+                pressAndRelease(engine::KeyCode::Backspace);
+                break;
             case Act::YesTwice:
                 tap(dialog.get(), "btn_yes");
                 advance(0.1f);

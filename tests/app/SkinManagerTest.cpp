@@ -25,11 +25,11 @@ TEST_F(SkinManagerTest, TheArtWordsFollowTheLanguageAndSwapOnlyWhenTheSheetChang
         bool russian;
     };
     const Step steps[] = {
-        {0, false, "res/artword_en.plist", true, false},  // none -> English
-        {0, true, "res/artword_en.plist", false, false},  // English -> English: nothing added
-        {7, false, "res/artword_ru.plist", false, true},  // English -> Russian (its own sheet)
-        {4, false, "res/artword_en.plist", true, false},  // Russian -> German (no sheet): English
-        {28, true, "res/artword_en.plist", false, false}, // German -> Danish (no sheet): nothing
+        {0, false, "res/artword_en.plist", true, false},   // none -> English
+        {0, true, "res/artword_en.plist", false, false},   // English -> English: nothing added
+        {7, false, "res/artword_ru.plist", false, true},   // English -> Russian (its own sheet)
+        {4, false, "res/artword_en.plist", true, false},   // Russian -> German (no sheet): English
+        {28, true, "res/artword_en.plist", false, false},  // German -> Danish (no sheet): nothing
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.lang);
@@ -44,7 +44,8 @@ TEST_F(SkinManagerTest, TheArtWordsFollowTheLanguageAndSwapOnlyWhenTheSheetChang
 }
 
 TEST_F(SkinManagerTest, SocialPagesOpenTheirSettingsAndAnEmptyOneOpensNothing) {
-    useAppSettings(R"({"instagram_url": "https://social.tarnesk.example/ig", "facebook_page_url": "https://social.tarnesk.example/pg/tarnesk"})");
+    useAppSettings(
+        R"({"instagram_url": "https://social.tarnesk.example/ig", "facebook_page_url": "https://social.tarnesk.example/pg/tarnesk"})");
     SNSHelper::openInstagram();
     SNSHelper::openFacebookPage();
     EXPECT_EQ(openedLinks(), (std::vector<std::string>{"https://social.tarnesk.example/ig",
