@@ -231,6 +231,12 @@ def main():
                                     "type": 3, "ts": 1768478400}))
     put("account_file", "guest", mp({"id": 0, "token": "", "type": 0}))
 
+    put("bonus_reply", "coins", json.dumps({"status": 0, "content": {"type": "COIN", "count": 50}}))
+    put("bonus_reply", "rotators", json.dumps({"status": 0, "content": {"type": "ROTATE", "count": 3}}))
+    put("bonus_reply", "expired", json.dumps({"status": 1}))
+    put("bonus_reply", "count_text", json.dumps({"status": 0, "content": {"type": "COIN", "count": "50"}}))
+    put("bonus_reply", "multiple", json.dumps({"payload": {"status": 0, "rewards": [{"type": "COIN", "count": 5}]}}))
+
 
 if __name__ == "__main__":
     main()

@@ -1,6 +1,8 @@
 #include "app/DeleteDataDialog.h"
 
 #include "engine/platform/FileUtils.h"
+#include "game/classic/StateManager.h"
+#include "meta/CoinManager.h"
 #include "engine/render/Label.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/scenes/LoadingLayer.h"
@@ -122,6 +124,8 @@ protected:
         AccountStore::shared()->loadData();
         Settings::set(Settings::kSoundOn, false);
         Settings::set("lang", 4);
+        CoinManager::shared()->add(VirtualItemType::Coins, 100, 0.0f);
+        StateManager::shared()->setBestOfAllTime(900);
     }
     bool loading() {
         return director()->getRunningScene()->getChildByName(zorvan::exp::LoadingLayer::kNodeName) != nullptr;
@@ -142,6 +146,8 @@ TEST_P(AccountDeletionTest, TheServersAnswerDecidesWhetherTheLocalDataGoes) {
     EXPECT_EQ(AccountStore::shared()->getToken().empty(), c.wiped);
     EXPECT_EQ(Settings::getBool(Settings::kSoundOn, true), c.wiped);
     EXPECT_EQ(Settings::getInt("lang", -1), c.wiped ? -1 : 4);
+    EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), c.wiped ? 50 : 150);
+    EXPECT_EQ(StateManager::shared()->getBestOfAllTime(), c.wiped ? 0 : 900);
     if (c.status != 0) {
         ASSERT_EQ(server.requests().size(), 1u);
         EXPECT_EQ(server.requests()[0].method, "DELETE");
