@@ -1,11 +1,11 @@
 #include "app/DeleteDataDialog.h"
 
 #include "engine/platform/FileUtils.h"
-#include "game/classic/StateManager.h"
-#include "meta/CoinManager.h"
 #include "engine/render/Label.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/scenes/LoadingLayer.h"
+#include "game/classic/StateManager.h"
+#include "meta/CoinManager.h"
 #include "online/AccountStore.h"
 #include "tests/app/AppTestFixture.h"
 #include "tests/support/LoopbackServer.h"
