@@ -237,6 +237,14 @@ def main():
     put("bonus_reply", "count_text", json.dumps({"status": 0, "content": {"type": "COIN", "count": "50"}}))
     put("bonus_reply", "multiple", json.dumps({"payload": {"status": 0, "rewards": [{"type": "COIN", "count": 5}]}}))
 
+    put("bonus_token_file", "tokens", mp({"tokens": ["TOKEN", "x/y", "abc?x=1"]}))
+    put("bonus_token_file", "array", mp(["TOKEN"]))
+    put("bonus_token_file", "mixed", mp({"tokens": ["A", 5, "B"]}))
+
+    put("intent_link", "app_scheme", "pellwicksparvel://b/abc%3Fx%3D1")
+    put("intent_link", "web_bonus", "https://any.example/b/TOKEN/more")
+    put("intent_link", "open_market", "https://any.example/openMarket/")
+
 
 if __name__ == "__main__":
     main()

@@ -1,5 +1,7 @@
 #include "app/DeleteDataDialog.h"
 
+#include "app/SplashScene.h"
+
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "framework/platform/storage/Settings.h"
@@ -148,10 +150,13 @@ TEST_P(AccountDeletionTest, TheServersAnswerDecidesWhetherTheLocalDataGoes) {
     EXPECT_EQ(Settings::getInt("lang", -1), c.wiped ? -1 : 4);
     EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), c.wiped ? 50 : 150);
     EXPECT_EQ(StateManager::shared()->getBestOfAllTime(), c.wiped ? 0 : 900);
+    EXPECT_EQ(dynamic_cast<SplashScene*>(director()->getRunningScene()) != nullptr, c.wiped);
     if (c.status != 0) {
-        ASSERT_EQ(server.requests().size(), 1u);
-        EXPECT_EQ(server.requests()[0].method, "DELETE");
-        EXPECT_EQ(server.requests()[0].header("X-PKQ-SESSION-TOKEN"), std::vector<std::string>{"tok-7"});
+        const auto requests = server.requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests[0].method, "DELETE");
+        EXPECT_EQ(requests[0].path, "/api/user");
+        EXPECT_EQ(requests[0].header("X-PKQ-SESSION-TOKEN"), std::vector<std::string>{"tok-7"});
     }
 }
 
