@@ -8,7 +8,7 @@
 #include "engine/ui/ListView.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/ui/util/ScreenUtils.h"
-#include "tests/app/AppDialogFixture.h"
+#include "tests/app/AppTestFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/BonusTokens.h"
 #include "engine/platform/FileUtils.h"
-#include "tests/app/AppDialogFixture.h"
+#include "tests/app/AppTestFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RenderFixtures.h"
 

@@ -6,7 +6,7 @@
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/widgets/TextField.h"
 #include "framework/ui/widgets/Toast.h"
-#include "tests/app/AppDialogFixture.h"
+#include "tests/app/AppTestFixture.h"
 
 namespace {
 

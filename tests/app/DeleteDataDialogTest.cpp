@@ -9,7 +9,7 @@
 #include "game/classic/StateManager.h"
 #include "meta/CoinManager.h"
 #include "online/AccountStore.h"
-#include "tests/app/AppDialogFixture.h"
+#include "tests/app/AppTestFixture.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <nlohmann/json.hpp>

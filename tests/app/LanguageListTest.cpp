@@ -8,7 +8,7 @@
 #include "engine/ui/ListView.h"
 #include "framework/ui/scenes/SceneTemplates.h"
 #include "framework/ui/scenes/StatefulScene.h"
-#include "tests/app/AppDialogFixture.h"
+#include "tests/app/AppTestFixture.h"
 
 namespace {
 

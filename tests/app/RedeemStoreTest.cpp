@@ -9,7 +9,7 @@
 #include "engine/render/Label.h"
 #include "meta/CoinManager.h"
 #include "meta/GiftPopup.h"
-#include "tests/app/AppDialogFixture.h"
+#include "tests/app/AppTestFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/RenderFixtures.h"
 

@@ -11,7 +11,7 @@
 #include "online/FeedbackDialog.h"
 #include "online/SignInDialog.h"
 #include "online/SignOutDialog.h"
-#include "tests/app/AppDialogFixture.h"
+#include "tests/app/AppTestFixture.h"
 
 #include <nlohmann/json.hpp>
 

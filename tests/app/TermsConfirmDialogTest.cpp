@@ -2,7 +2,7 @@
 
 #include "engine/render/RichText.h"
 #include "framework/platform/storage/Settings.h"
-#include "tests/app/AppDialogFixture.h"
+#include "tests/app/AppTestFixture.h"
 
 namespace {
 

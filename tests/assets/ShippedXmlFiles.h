@@ -47,6 +47,7 @@ inline const std::vector<ShippedFile> kShippedFiles = {
      .ids = {"btn_close", "list_view", "btn_product_0", "btn_product_1", "btn_product_2", "btn_product_3",
              "btn_product_4", "btn_product_5", "btn_product_6"}},
     {.path = "layout/common/pause.xml", .ids = {"btn_play"}},
+    {.path = "layout/common/terms_confirm_dialog.xml", .ids = {"btn_confirm"}},
     {.path = "layout/common/permission_dialog.xml", .ids = {"btn_setting", "btn_close"}},
     {.path = "layout/common/push_update_dialog.xml", .ids = {"btn_close", "btn_update"}},
     {.path = "layout/common/terms_confirm_dialog.xml", .ids = {"btn_confirm"}},
