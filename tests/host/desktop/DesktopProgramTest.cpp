@@ -85,14 +85,16 @@ protected:
         return result;
     }
 
-    /// A headless run in its own folder `name` (its writable directory and where its shots land).
+    /// A headless run in its own folder `name` (its writable directory and where its shots land). Its settings
+    /// empty the server's address, so nothing leaves the process.
     Result runHeadless(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
         const fs::path dir = writableDir() / name;
         fs::create_directories(dir);
         testing_support::writeTextFile(dir / "script.txt", script);
+        testing_support::writeTextFile(dir / "settings.json", R"({"base_url": ""})");
         std::vector<std::string> args = {kProgram,    "--headless", "--writable-dir", (dir / "data").string(),
                                          "--touches", "script.txt", "--screenshot",   "last.png",
-                                         "--frames",  "3"};
+                                         "--frames",  "3",          "--settings",     "settings.json"};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args, {}, dir);
     }
@@ -133,16 +135,26 @@ TEST_F(DesktopProgramTest, TheFrameOptionShapesTheFramebuffer) {
     EXPECT_EQ(picture.getHeight(), 2400);
 }
 
-TEST_F(DesktopProgramTest, TheTutorialOptionOpensTheTutorialInsteadOfTheGame) {
-    for (const char* name : {"game", "tutorial"}) {
-        std::vector<std::string> extra = {"--frames", "0"};
-        if (std::string(name) == "tutorial")
-            extra.push_back("--tutorial");
-        const Result result = runHeadless(name, "", extra);
-        ASSERT_EQ(result.code, 0) << result.errors;
-    }
-    ASSERT_FALSE(bytesOf("tutorial", "last.png").empty());
+/// The data directory of the run `name` with a remote configuration that switches the tutorial off.
+void withoutTutorial(const fs::path& runDir) {
+    fs::create_directories(runDir / "data");
+    testing_support::writeTextFile(runDir / "data" / "remote_config.json", R"({"enable_tutorial": 0})");
+}
+
+TEST_F(DesktopProgramTest, TheSplashComesFirstAndThenTheGameOrOnAFirstStartTheTutorial) {
+    withoutTutorial(writableDir() / "splash");
+    withoutTutorial(writableDir() / "game");
+    const Result splash = runHeadless("splash", "", {"--frames", "40"});
+    ASSERT_EQ(splash.code, 0) << splash.errors;
+    const Result game = runHeadless("game", "", {"--frames", "200"});
+    ASSERT_EQ(game.code, 0) << game.errors;
+    const Result tutorial = runHeadless("tutorial", "", {"--frames", "200", "--tutorial"});
+    ASSERT_EQ(tutorial.code, 0) << tutorial.errors;
+    const std::string splashShot = bytesOf("splash", "last.png");
+    ASSERT_FALSE(splashShot.empty());
+    EXPECT_NE(splashShot, bytesOf("game", "last.png"));
     EXPECT_NE(bytesOf("tutorial", "last.png"), bytesOf("game", "last.png"));
+    EXPECT_NE(bytesOf("tutorial", "last.png"), splashShot);
 }
 
 TEST_F(DesktopProgramTest, ABrokenScriptOrOptionStopsBeforeTheFirstFrameWithExitTwo) {
