@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -276,7 +277,21 @@ TEST_P(SplashChainTest, TheRequestsFollowTheAccount) {
     if (*c.account)
         writeAccount(json::parse(c.account));
     enterSplash();
-    EXPECT_EQ(requestsAfter(c.requests.size()), c.requests);
+    // The update check and the sync start in the same reply's callback and race to the server, so the table
+    // is compared as a set; the order that matters follows from the chain (no check before the registration
+    // answered, no upload before the sync answered), and only those requests are the table's.
+    std::vector<std::string> seen = requestsAfter(c.requests.size());
+    ASSERT_FALSE(seen.empty());
+    if (c.requests.front() == "POST /api/user/register") {
+        EXPECT_EQ(seen.front(), c.requests.front());
+    }
+    if (c.requests.back() == "POST /api/accountData/force") {
+        EXPECT_EQ(seen.back(), c.requests.back());
+    }
+    std::vector<std::string> expected = c.requests;
+    std::sort(seen.begin(), seen.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
     // The replies came after the classic scene took over; the merged best is there all the same.
     if (c.syncStatus == 200 && json::parse(*c.account ? c.account : "{}").value("type", 0) == 1) {
         EXPECT_EQ(StateManager::shared()->getBestOfAllTime(), 4200);
