@@ -1,6 +1,7 @@
 #include "meta/DailyTaskManager.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
@@ -23,6 +24,8 @@ constexpr int kTypeAttTrack = 4;
 constexpr int kTypeSignIn = 5;
 constexpr float kRewardDisplayDelay = 1.2f;
 constexpr int kTypeLogin = 0;
+constexpr int kTypeScore = 1;
+constexpr int kTypeRotate = 3;
 constexpr int kDailyRows = 7;
 
 std::string localDay(std::int64_t t) {
@@ -60,8 +63,9 @@ void DailyTaskManager::loadData() {
     const json document = zorvan::parseMsgPackFile(dailyTaskPath());
     if (!document.is_object())
         return;
+    // Saturated: a float beyond the range of the time would convert with undefined behaviour.
     if (auto t = document.find("t"); t != document.end() && t->is_number())
-        m_refreshTime = t->get<std::int64_t>();
+        m_refreshTime = engine::jsonToInt64(*t).value_or(0);
     auto list = document.find("dt");
     if (list == document.end() || !list->is_array())
         return;
@@ -75,7 +79,7 @@ void DailyTaskManager::loadData() {
             continue;  // not a row of the table: dropped
         engine::RefPtr<Task> task = Task::create(static_cast<int>(row), rows[static_cast<std::size_t>(row)]);
         if (auto n = entry.find("n"); n != entry.end() && n->is_number_integer())
-            task->setProgress(static_cast<int>(n->get<std::int64_t>()));
+            task->setProgress(engine::jsonToInt32(*n).value_or(0));
         if (auto c = entry.find("c"); c != entry.end() && c->is_boolean())
             task->setClaimed(c->get<bool>());
         m_tasks.push_back(task);
@@ -124,12 +128,47 @@ void DailyTaskManager::checkDailyTaskRefresh() {
     saveData();
 }
 
+void DailyTaskManager::addProgress(int type, int amount) {
+    bool finished = false;
+    for (const auto& task : m_tasks) {
+        if (task->getData().type == type && task->increase(amount))
+            finished = true;
+    }
+    if (finished) {
+        for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->onTaskFinished();
+    }
+    saveData();
+}
+
 void DailyTaskManager::onLoginGame() {
     for (const auto& task : m_tasks) {
         if (task->getData().type == kTypeLogin && !task->isClaimed())
             (void)task->increase(1);
     }
     saveData();
+}
+
+void DailyTaskManager::onGotScore(int points) {
+    addProgress(kTypeScore, points);
+}
+
+void DailyTaskManager::onUsedRotate() {
+    addProgress(kTypeRotate, 1);
+}
+
+bool DailyTaskManager::isLoginGiftReady() const {
+    if (!isReady())
+        return false;
+    const int firstLaunch = Settings::getInt(Settings::kFirstLaunchTime, 0);
+    if (localDay(firstLaunch) == localDay(engine::Clock::shared()->wallSeconds()))
+        return false;
+    return std::any_of(m_tasks.begin(), m_tasks.end(),
+                       [](const auto& task) { return task->getData().type == kTypeLogin && !task->isClaimed(); });
+}
+
+bool DailyTaskManager::isHaveUnclaimedReward() const {
+    return std::any_of(m_tasks.begin(), m_tasks.end(),
+                       [](const auto& task) { return task->isFinished() && !task->isClaimed(); });
 }
 
 void DailyTaskManager::addListener(DailyTaskListener* listener) {
