@@ -1,6 +1,7 @@
 #include "meta/CoinManager.h"
 
 #include "engine/base/Data.h"
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
@@ -79,7 +80,8 @@ void CoinManager::loadData() {
     if (!bytes.isNull()) {
         unsigned int length = 0;
         CipherBuffer plain = runCipher(xxtea_decrypt, bytes.getBytes(), bytes.getSize(), length);
-        json document = plain ? json::from_msgpack(plain.get(), plain.get() + length, true, false) : json();
+        // Through the bounded decoder: the file is outside input, and a deep nesting would overflow the stack.
+        json document = plain ? engine::parseMsgpackInput(plain.get(), length) : json();
         if (!plain || document.is_discarded() || !document.is_object())
             engine::log("invalid data");
         else

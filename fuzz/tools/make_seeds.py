@@ -80,7 +80,8 @@ def zip_bytes(entries, method=zipfile.ZIP_DEFLATED):
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w", method) as archive:
         for name, data in entries:
-            archive.writestr(name, data)
+            # A fixed date: the same seeds on every run of this script.
+            archive.writestr(zipfile.ZipInfo(name, date_time=(2026, 1, 15, 12, 0, 0)), data, compress_type=method)
     return buffer.getvalue()
 
 
@@ -230,6 +231,62 @@ def main():
     put("account_file", "guid", mp({"id": 1234, "token": "t0k3n", "name": "Player", "avatar": "https://a/b.png",
                                     "type": 3, "ts": 1768478400}))
     put("account_file", "guest", mp({"id": 0, "token": "", "type": 0}))
+
+    # Layouts as the dialogs ship them, and one with every kind of value the makers read.
+    for path in ["layout/game/continue_dialog.xml", "layout/common/pause.xml", "layout/task/daily_task_gift.xml",
+                 "layout/rate/rate_greet.xml", "fenwa/layout/loading_layer.xml"]:
+        put("layout_document", os.path.basename(path), asset(path))
+    put("layout_document", "kinds.xml",
+        '<Container id="root" size="-1,-1" align="center"><Row offset="0,10"><Sprite src="${pic}" scale="0.5"/>'
+        '<Label text="${title}" fontSize="30" color="#ff8800" width="200"/></Row>'
+        '<Column><Button id="ok" text="OK" size="120,60" mask="${pic}"/><GameCoinHud/><Version/></Column>'
+        '<Action><Sequence><FadeIn time="0.2"/><MoveBy time="0.1" offset="10,0"/></Sequence></Action>'
+        '<Clip stencil="${pic}"><LayerColor color="#00000080" size="50,50"/></Clip></Container>')
+
+    # Action documents: a way byte (0 the document itself, 1 by name, 2 scaled, 3 and 4 moved), then the text.
+    for way, path in [(0, "anim/fall_cell.xml"), (1, "anim/combo_score.xml"), (2, "anim/continue_dialog_enter.xml"),
+                      (0, "anim/generate_cell.xml"), (3, "anim/shape_drop_down.xml"), (4, "anim/game_record.xml")]:
+        put("action_document", f"{way}_{os.path.basename(path)}", bytes([way]) + asset(path))
+    put("action_document", "5_root", b"\x05<Sequence repeat='2'><ScaleTo time='0.1' scale='${x}'/>"
+        b"<CallFunc name='cb'/><DelayTime time='${time}'/></Sequence>")
+
+    put("transition_document", "home_game.xml", asset("trans/home_game.xml"))
+    put("transition_document", "fade_in.xml", asset("trans/fade_in.xml"))
+    put("transition_document", "splash_to_game.xml", asset("trans/splash_to_game.xml"))
+
+    # The wallet: a mode byte (0 enciphered by the target, 1 the file as it is), then the bytes.
+    put("coin_wallet", "wallet", b"\x00" + mp({"coins": 1200, "rotate": 3, "spin_coin": 1}))
+    put("coin_wallet", "partial", b"\x00" + mp({"coins": 7}))
+    put("coin_wallet", "plain_file", b"\x01" + mp({"coins": 1200}))
+
+    put("daily_tasks", "dailyTask", mp({"t": 1768478400, "dt": [{"i": 0, "n": 2, "c": False},
+                                                               {"i": 3, "n": 100, "c": False},
+                                                               {"i": 5, "n": 1, "c": True}]}))
+    put("daily_tasks", "empty", mp({"t": 0, "dt": []}))
+
+    put("recorder_record", "record", mp([{"action": 0, "delta": 0},
+                                         {"action": 8, "params": {"pos": 3, "raw": "10-11"}, "delta": 1250},
+                                         {"action": 4, "delta": 90000}]))
+
+    put("update_reply", "prompt", json.dumps({"result": {"id": 7, "title": "New version", "msg": "Please update",
+                                                         "buttons": [{"title": "Update", "action": "update"},
+                                                                     {"title": "Later", "action": "cancel"},
+                                                                     {"title": "Skip", "action": "skip"}]}}))
+    put("update_reply", "link", json.dumps({"result": {"buttons": [{"title": "Read", "action": "openUrl",
+                                                                    "url": "https://example.com/news"}]}}))
+
+    put("skeleton_json", "gift_box", asset("spine/task/gift_box.json") + b"\n%%ATLAS%%\n" +
+        asset("spine/task/gift_box.atlas"))
+    put("skeleton_json", "done_best_week", asset("spine/done/done_best_week.json") + b"\n%%ATLAS%%\n" +
+        asset("spine/done/done_best_week.atlas"))
+    for path in ["particle/game_fireworks.plist", "particle/cell_clear/dust_1.plist"]:
+        put("property_list", os.path.basename(path), asset(path))
+
+    put("desktop_touch_script", "taps.txt", "# a tap and a drag\n0.5 down 375 667\n0.6 up 375 667\n"
+        "1.0 down 100 200\n1.1 move 150 250\n1.2 up 200 300\n1.5 key back\n2 shot end.png\n")
+    put("desktop_options", "all", "--headless\n--frames=30\n--frame\n750x1334\n--seed\n7\n--touches\nt.txt\n"
+        "--screenshot=out.png\n--tutorial\n--writable-dir\n/tmp/w\n--settings=s.json")
+    put("desktop_options", "help", "--help")
 
 
 if __name__ == "__main__":
