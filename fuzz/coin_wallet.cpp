@@ -21,10 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         std::string key = zorvan::SettingText("wallet_key").str();
         unsigned int length = 0;
-        unsigned char* sealed = xxtea_encrypt(reinterpret_cast<unsigned char*>(bytes.data()),
-                                              static_cast<unsigned int>(bytes.size()),
-                                              reinterpret_cast<unsigned char*>(key.data()),
-                                              static_cast<unsigned int>(key.size()), &length);
+        unsigned char* sealed =
+            xxtea_encrypt(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size()),
+                          reinterpret_cast<unsigned char*>(key.data()), static_cast<unsigned int>(key.size()), &length);
         fuzz_support::writeFile(CoinManager::kFileName, sealed, sealed ? length : 0);
         std::free(sealed);
     }

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_support::step();
     fuzz_support::writeFile("transition.xml", data, size);
     // An absolute name reads "<name>.xml" from the writable directory.
-    if (auto* transition = zorvan::TransitionCustom::create(makeScene("content"), fuzz_support::writableDir() + "transition")) {
+    if (auto* transition =
+            zorvan::TransitionCustom::create(makeScene("content"), fuzz_support::writableDir() + "transition")) {
         director->replaceScene(transition);
         fuzz_support::step();  // the change takes effect at the next frame
         // A document that never calls "finish" is ended by the director's time limit.

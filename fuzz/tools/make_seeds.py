@@ -85,19 +85,26 @@ def zip_bytes(entries, method=zipfile.ZIP_DEFLATED):
     return buffer.getvalue()
 
 
-def store_db(rows, schema=("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                           "value TEXT NOT NULL)",)):
+def sqlite_file(schema, insert, rows, version=0):
+    """The bytes of a database made by the statements of `schema`, the rows put by `insert`, and the version."""
     with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "prefs.db")
+        path = os.path.join(folder, "file.db")
         db = sqlite3.connect(path)
         for statement in schema:
             db.execute(statement)
         if rows:
-            db.executemany("INSERT INTO kv VALUES (?, ?, ?)", rows)
+            db.executemany(insert, rows)
+        if version:
+            db.execute(f"PRAGMA user_version = {version}")
         db.commit()
         db.close()
         with open(path, "rb") as f:
             return f.read()
+
+
+def store_db(rows, schema=("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                           "value TEXT NOT NULL)",)):
+    return sqlite_file(schema, "INSERT INTO kv VALUES (?, ?, ?)", rows)
 
 
 def main():
@@ -234,7 +241,8 @@ def main():
 
     # Layouts as the dialogs ship them, and one with every kind of value the makers read.
     for path in ["layout/game/continue_dialog.xml", "layout/common/pause.xml", "layout/task/daily_task_gift.xml",
-                 "layout/rate/rate_greet.xml", "fenwa/layout/loading_layer.xml"]:
+                 "layout/rate/rate_greet.xml", "fenwa/layout/loading_layer.xml", "layout/shop/shop_dialog.xml",
+                 "layout/level/level_up_animation.xml"]:
         put("layout_document", os.path.basename(path), asset(path))
     put("layout_document", "kinds.xml",
         '<Container id="root" size="-1,-1" align="center"><Row offset="0,10"><Sprite src="${pic}" scale="0.5"/>'
@@ -245,7 +253,8 @@ def main():
 
     # Action documents: a way byte (0 the document itself, 1 by name, 2 scaled, 3 and 4 moved), then the text.
     for way, path in [(0, "anim/fall_cell.xml"), (1, "anim/combo_score.xml"), (2, "anim/continue_dialog_enter.xml"),
-                      (0, "anim/generate_cell.xml"), (3, "anim/shape_drop_down.xml"), (4, "anim/game_record.xml")]:
+                      (0, "anim/generate_cell.xml"), (3, "anim/shape_drop_down.xml"), (4, "anim/game_record.xml"),
+                      (1, "anim/level_up_animation.xml")]:
         put("action_document", f"{way}_{os.path.basename(path)}", bytes([way]) + asset(path))
     put("action_document", "5_root", b"\x05<Sequence repeat='2'><ScaleTo time='0.1' scale='${x}'/>"
         b"<CallFunc name='cb'/><DelayTime time='${time}'/></Sequence>")
@@ -287,6 +296,17 @@ def main():
     put("desktop_options", "all", "--headless\n--frames=30\n--frame\n750x1334\n--seed\n7\n--touches\nt.txt\n"
         "--screenshot=out.png\n--tutorial\n--writable-dir\n/tmp/w\n--settings=s.json")
     put("desktop_options", "help", "--help")
+
+    # The game database: the table of each day's best score at the version the game writes.
+    def game_db(rows, schema=("CREATE TABLE IF NOT EXISTS records (date   DATE    PRIMARY KEY,record INTEGER "
+                              "DEFAULT 0)",)):
+        return sqlite_file(schema, "INSERT INTO records VALUES (?, ?)", rows, version=2)
+    put("game_database", "game.db", game_db([("2026-01-15", 800), ("2026-01-12", 1400), ("2025-12-20", 2100)]))
+    put("game_database", "empty.db", game_db([]))
+    # Not the game's: "records" is a view over a bounded recursive query.
+    put("game_database", "view.db", game_db([], ("CREATE TABLE t (x)", "CREATE VIEW records AS WITH RECURSIVE "
+                                                 "c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c LIMIT 3) SELECT "
+                                                 "'2026-01-1' || n AS date, n AS record FROM c")))
 
 
 if __name__ == "__main__":
