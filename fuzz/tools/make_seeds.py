@@ -225,6 +225,7 @@ def main():
     put("server_reply", "gzip", b"\x01\x01" + gzip.compress(b'{"result":{"buckets":[]}}', mtime=0))
     put("server_reply", "forbidden", b"\x06\x00{\"code\":403}")
     put("server_reply", "post", b"\x00\x02{\"ok\":true}")
+    put("server_reply", "recorder_switch", b"\x00\x04{\"enable\":true}")
 
     put("xxtea", "block", b"\x10" + b"0123456789abcdef" + b"some saved bytes to cipher")
     put("xxtea", "shortkey", b"\x03key" + bytes(range(40)))
