@@ -130,7 +130,7 @@ void CoinManager::loadData() {
         if (!bytes.isNull()) {
             unsigned int length = 0;
             CipherBuffer plain = runCipher(xxtea_decrypt, bytes.getBytes(), bytes.getSize(), length);
-            // Through the bounded decoder: the file is outside input, and a deep nesting would overflow the stack.
+            // Bounded in depth: the file is outside input, and a deep enough nesting would exhaust the stack.
             json document = plain ? engine::parseMsgpackInput(plain.get(), length) : json();
             if (!document.is_object()) {
                 engine::log("invalid data");

@@ -264,11 +264,6 @@ def main():
     put("transition_document", "fade_in.xml", asset("trans/fade_in.xml"))
     put("transition_document", "splash_to_game.xml", asset("trans/splash_to_game.xml"))
 
-    # The wallet: a mode byte (0 enciphered by the target, 1 the file as it is), then the bytes.
-    put("coin_wallet", "wallet", b"\x00" + mp({"coins": 1200, "rotate": 3, "spin_coin": 1}))
-    put("coin_wallet", "partial", b"\x00" + mp({"coins": 7}))
-    put("coin_wallet", "plain_file", b"\x01" + mp({"coins": 1200}))
-
     put("daily_tasks", "dailyTask", mp({"t": 1768478400, "dt": [{"i": 0, "n": 2, "c": False},
                                                                {"i": 3, "n": 100, "c": False},
                                                                {"i": 5, "n": 1, "c": True}]}))
@@ -308,6 +303,13 @@ def main():
     put("game_database", "view.db", game_db([], ("CREATE TABLE t (x)", "CREATE VIEW records AS WITH RECURSIVE "
                                                  "c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c LIMIT 3) SELECT "
                                                  "'2026-01-1' || n AS date, n AS record FROM c")))
+
+    # The wallet: 0x01 and a plain document (the target enciphers it), or 0x00 and the stored bytes as such.
+    put("wallet_file", "defaults", b"\x01" + mp({"coins": 50, "rotate": 2, "spin_coin": 0}))
+    put("wallet_file", "raw_keys", b"\x01" + mp({"coins": 7, "dailyCoinT": 1768478400, "rotate": 0, "x": 3}))
+    put("wallet_file", "odd_values", b"\x01" + mp({"coins": "12", "rotate": -4, "spin_coin": 2**40}))
+    put("wallet_file", "not_an_object", b"\x01" + mp([1, 2]))
+    put("wallet_file", "foreign", b"\x00" + bytes(range(7, 87, 3)))
 
 
 if __name__ == "__main__":
