@@ -3,7 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/base/Clock.h"
 #include "framework/core/DocumentUtils.h"
+#include "framework/core/TimeUtils.h"
+#include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
 #include "meta/CoinManager.h"
 #include "meta/Task.h"
@@ -19,6 +22,14 @@ using nlohmann::json;
 constexpr int kTypeAttTrack = 4;
 constexpr int kTypeSignIn = 5;
 constexpr float kRewardDisplayDelay = 1.2f;
+constexpr int kTypeLogin = 0;
+constexpr int kTypeScore = 1;
+constexpr int kTypeRotate = 3;
+constexpr int kDailyRows = 7;
+
+std::string localDay(std::int64_t t) {
+    return zorvan::formatDate(static_cast<int>(t), "%Y-%m-%d");
+}
 
 std::string dailyTaskPath() {
     return engine::FileUtils::shared()->getWritablePath() + DailyTaskManager::kFileName;
@@ -96,6 +107,56 @@ bool DailyTaskManager::collectReward(Task* task) {
     for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->onTaskClaimed();
     saveData();
     return true;
+}
+
+bool DailyTaskManager::isReady() const {
+    return fenwa::getIntConfig("daily_task_open") == 1;
+}
+
+void DailyTaskManager::checkDailyTaskRefresh() {
+    const std::int64_t now = engine::Clock::shared()->wallSeconds();
+    if (localDay(m_refreshTime) == localDay(now))
+        return;
+    m_refreshTime = now;
+    m_tasks.clear();
+    for (int row = 0; row < kDailyRows; ++row)
+        m_tasks.emplace_back(Task::create(row, templates()[static_cast<std::size_t>(row)]));
+    saveData();
+}
+
+void DailyTaskManager::addProgress(int type, int amount) {
+    bool finished = false;
+    for (const auto& task : m_tasks) {
+        if (task->getData().type == type && task->increase(amount))
+            finished = true;
+    }
+    if (finished) {
+        for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->onTaskFinished();
+    }
+    saveData();
+}
+
+void DailyTaskManager::onGotScore(int points) {
+    addProgress(kTypeScore, points);
+}
+
+void DailyTaskManager::onUsedRotate() {
+    addProgress(kTypeRotate, 1);
+}
+
+bool DailyTaskManager::isLoginGiftReady() const {
+    if (!isReady())
+        return false;
+    const int firstLaunch = Settings::getInt(Settings::kFirstLaunchTime, 0);
+    if (localDay(firstLaunch) == localDay(engine::Clock::shared()->wallSeconds()))
+        return false;
+    return std::any_of(m_tasks.begin(), m_tasks.end(),
+                       [](const auto& task) { return task->getData().type == kTypeLogin && !task->isClaimed(); });
+}
+
+bool DailyTaskManager::isHaveUnclaimedReward() const {
+    return std::any_of(m_tasks.begin(), m_tasks.end(),
+                       [](const auto& task) { return task->isFinished() && !task->isClaimed(); });
 }
 
 void DailyTaskManager::addListener(DailyTaskListener* listener) {

@@ -38,6 +38,20 @@ public:
     /// display delay of 1.2 s. Then every listener hears of the claim and the file is saved. Always true.
     bool collectReward(Task* task);
 
+    /// The remote switch "daily_task_open" is 1; the game hides its task button otherwise.
+    [[nodiscard]] bool isReady() const;
+    /// When the tasks are of another local day than today: today's tasks (the first seven rows), saved.
+    void checkDailyTaskRefresh();
+    /// Score of the classic game: added to every score task (type 1). A task that reaches its target now is
+    /// announced to the listeners; the file is saved.
+    void onGotScore(int points);
+    /// A rotator spent: one more for every rotator task (type 3), announced and saved the same way.
+    void onUsedRotate();
+    /// Tasks are open, today is not the day of the first launch and a login task (type 0) is unclaimed.
+    [[nodiscard]] bool isLoginGiftReady() const;
+    /// Some task has reached its target and is not claimed.
+    [[nodiscard]] bool isHaveUnclaimedReward() const;
+
     /// The day's tasks in offer order; retained by the manager.
     [[nodiscard]] const std::vector<engine::RefPtr<Task>>& getTasks() const { return m_tasks; }
 
@@ -48,6 +62,7 @@ public:
 private:
     friend class engine::Singleton<DailyTaskManager>;
     DailyTaskManager();
+    void addProgress(int type, int amount);
 
     std::int64_t m_refreshTime = 0;  // seconds since 1970 when the tasks were built
     std::vector<engine::RefPtr<Task>> m_tasks;

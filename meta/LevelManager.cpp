@@ -3,6 +3,7 @@
 #include "engine/base/Singleton.h"
 
 #include <algorithm>
+#include <limits>
 
 int getScoreMultiple(int level) {
     return level < 1 ? 1 : std::min(level, 10);
@@ -28,6 +29,27 @@ void LevelManager::clearLevel() {
     m_exp = 0;
     m_levelUpPlayTime = 0.0f;
     notifyExperience();
+}
+
+void LevelManager::addExp(int amount) {
+    if (amount < 0)
+        return;
+    m_exp = amount > std::numeric_limits<int>::max() - m_exp ? std::numeric_limits<int>::max() : m_exp + amount;
+    if (!m_isShowingLevelUp)
+        showLevelUpAnimIfNeeded();
+}
+
+void LevelManager::showLevelUpAnimIfNeeded() {
+    notifyExperience();
+    for (int need = getLevelUpNeedExp(m_level); need > 0 && m_exp >= need; need = getLevelUpNeedExp(m_level)) {
+        m_exp -= need;
+        ++m_level;
+    }
+    m_isShowingLevelUp = false;
+    std::function<void()> action = std::move(m_afterLevelUp);
+    m_afterLevelUp = nullptr;
+    if (action)
+        action();
 }
 
 void LevelManager::notifyExperience() {

@@ -44,6 +44,13 @@ public:
     /// Parks one action to run when the level-up display ends; a later assignment replaces it.
     void setAfterLevelUp(std::function<void()> action) { m_afterLevelUp = std::move(action); }
 
+    /// Adds experience (a negative amount is ignored) and, unless a level-up display is showing, runs the
+    /// level-up check.
+    void addExp(int amount);
+    /// The level-up check: the listeners are told, every level the experience reaches is counted (no
+    /// display is shown yet), and the chain ends: the showing flag is cleared and the parked action runs once.
+    void showLevelUpAnimIfNeeded();
+
     [[nodiscard]] int getScoreMultiple() const { return ::getScoreMultiple(m_level); }
     [[nodiscard]] int getLevelUpNeedExp(int level) const { return ::getLevelUpNeedExp(level); }
     /// Experience over the level's need, never below 0.01 and not capped above 1.

@@ -7,6 +7,7 @@
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/storage/Settings.h"
+#include "game/classic/StateManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -130,6 +131,20 @@ void AccountStore::onFacebookAvatarRsp(const std::string&) {}
 
 void AccountStore::onSignInFailed() {
     engine::log("[AccountStore] sign-in failed");
+}
+
+void AccountStore::uploadDataToServer(const std::function<void(bool)>& callback) {
+    if (isGuest()) {
+        if (callback)
+            callback(false);
+        return;
+    }
+    StateManager* store = StateManager::shared();
+    const json body = {{"data", {{"record", store->getSavedDataByJson()}, {"allBest", store->getBestOfAllTime()}}}};
+    zorvan::NetworkUtils::POST("accountData/force", body, [callback](bool ok, const std::string&) {
+        if (callback)
+            callback(ok);
+    });
 }
 
 void AccountStore::signOut() {

@@ -18,6 +18,10 @@ public:
     void sendReward(int placement) override;
     /// The preference "finish_count".
     int getFinishedLevelCount() override;
+    /// The first-interstitial rule, then the placement's remote interval in seconds since the last ad of any
+    /// kind ("enter_ad_interval", "done_ad_interval", ...): below 0 never, 0 always. Placements without an
+    /// interval key are held back by the first rule only.
+    bool freqCtrl(int placement) override;
 
 private:
     friend class engine::Singleton<AdManager>;

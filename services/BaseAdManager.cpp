@@ -113,6 +113,14 @@ void BaseAdManager::showRewarded(int placement) {
     fenwa::showAd(placement, getUnitName(placement));
 }
 
+void BaseAdManager::showInterstitial(int placement) {
+    if (!isEnabled() || freqCtrl(placement)) {
+        engine::log("[BaseAdManager]: freq ctrl");
+        return;
+    }
+    fenwa::showAd(placement, getUnitName(placement));
+}
+
 void BaseAdManager::onRewardAdStarted() {
     dismissLoading();
     stamp();

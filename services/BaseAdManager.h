@@ -36,6 +36,9 @@ public:
 
     /// Rewarded video: remembers the placement, reports the click and asks the Java side to show it.
     virtual void showRewarded(int placement);
+    /// Interstitial: refused with the log line "[BaseAdManager]: freq ctrl" while ads are off or the game's
+    /// interval rule holds it back; otherwise the Java side is asked to show it.
+    virtual void showInterstitial(int placement);
 
     /// Listeners are not owned and are told in registration order.
     void addAdListener(AdListener* listener) { m_listeners.push_back(listener); }
@@ -47,6 +50,8 @@ public:
     virtual const std::string& getUnitName(int placement) = 0;
     virtual void sendReward(int placement) = 0;
     virtual int getFinishedLevelCount() = 0;
+    /// True when no interstitial of the placement may be shown now.
+    virtual bool freqCtrl(int placement) = 0;
 
 protected:
     BaseAdManager();

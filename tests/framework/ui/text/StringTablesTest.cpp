@@ -34,7 +34,7 @@ TEST_F(StringTablesTest, ShippedTablesCoverTheOfferedLanguagesAndTheCodesKeys) {
         "September",  "October",     "November",    "December",
         "Jan",        "Feb",         "Mar",         "Apr",
         "Jun",        "Jul",         "Aug",         "Sep",
-        "Oct",        "Nov",         "Dec",         "\xC2\xA9 <Year> The Tarnesk Team. All rights reserved.",
+        "Oct",        "Nov",         "Dec", "Back Home?", "SKIP", "Resume", "Replay", "Home", "Yes", "Cancel", "HOW TO PLAY", "HOW_TO_PLAY_TIP",         "\xC2\xA9 <Year> The Tarnesk Team. All rights reserved.",
         "TODAY BEST", "WEEK BEST",   "MONTH BEST",  "ALL TIME",
         "INSPIRIT_1", "INSPIRIT_2",  "INSPIRIT_3",  "INSPIRIT_4",
         "INSPIRIT_5"};

@@ -1,0 +1,5 @@
+#include "meta/CoinCollectDialog.h"
+
+bool CoinCollectDialog::init(int /*coinReward*/, int /*spinCoins*/) {
+    return false;
+}
