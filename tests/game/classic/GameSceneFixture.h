@@ -13,7 +13,9 @@
 #include "framework/ui/util/NodeUtils.h"
 #include "game/board/CellSprite.h"
 #include "game/board/Drawer.h"
+#include "game/board/Metrics.h"
 #include "game/board/Shape.h"
+#include "game/classic/DbHelper.h"
 #include "game/classic/GameScene.h"
 #include "game/classic/StateManager.h"
 #include "host/java/DesktopFenwa.h"
@@ -30,6 +32,39 @@
 #include <vector>
 
 namespace classic_test {
+
+/// A cell clear as the board's cells ran it.
+struct ClearRecord {
+    int index;
+    int order;
+    int decor;
+    bool operator==(const ClearRecord&) const = default;
+};
+
+/// A board cell that notes every clear effect it runs.
+class RecordingCell : public CellSprite {
+public:
+    void runClearAnim(int order, int decor) override {
+        if (log)
+            log->push_back({Metrics().getCellIndex(getHomePosition()).x + 10 * Metrics().getCellIndex(getHomePosition()).y,
+                            order, decor});
+        CellSprite::runClearAnim(order, decor);
+    }
+    std::vector<ClearRecord>* log = nullptr;
+};
+
+/// The classic scene with cells that note their clears, and the combo within reach of a test.
+class RecordingGameScene : public GameScene {
+public:
+    CellSprite* makeCell(int size) override {
+        auto* cell = zorvan::create<RecordingCell>(static_cast<float>(size));
+        if (cell)
+            cell->log = &clears;
+        return cell;
+    }
+    using GameScene::setCombo;
+    std::vector<ClearRecord> clears;
+};
 
 /// The classic game as a player meets it on a desktop: the desktop Java side (remote configuration, simulated
 /// ads, vibrations), the stand-in art with its sheets loaded, the English strings, and the analytics events
@@ -57,8 +92,9 @@ protected:
     static host::DesktopFenwa* javaSide() { return host::DesktopFenwa::shared(); }
 
     /// A classic scene made and entered without a transition: the pieces have appeared when it returns.
-    GameScene* startGame() {
-        GameScene* game = zorvan::create<GameScene>();
+    template <class T = GameScene>
+    T* startGame() {
+        T* game = zorvan::create<T>();
         if (!game)
             return nullptr;
         director()->replaceScene(game);
@@ -163,6 +199,18 @@ protected:
         if (bytes.isNull())
             return nullptr;
         return nlohmann::json::from_msgpack(bytes.bytes(), true, false);
+    }
+    /// Today's, this week's and this month's rows of the game database and the all-time best; the records
+    /// are read again.
+    static void setRecords(int today, int week, int month, int all) {
+        DbHelper::shared()->clearData();
+        const std::vector<std::pair<const char*, int>> rows = {{"2026-01-15", today}, {"2026-01-12", week}, {"2026-01-02", month}};
+        for (const auto& [day, score] : rows) {
+            if (score > 0)
+                DbHelper::shared()->execSql("INSERT INTO records (date, record) VALUES (?, ?)", day, score);
+        }
+        StateManager::shared()->getSavedData()->highScore = all;
+        StateManager::shared()->reloadHighScores();
     }
     /// Fills the board model and the cell sprites from rows drawn from the top ('#' filled with `decor`).
     static void setBoard(GameScene* game, const std::vector<std::string>& rows, int decor = 1) {
