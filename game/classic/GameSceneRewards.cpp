@@ -43,6 +43,7 @@ namespace {
 
 constexpr const char* kRotateOn = "game/btn_rotate_on.png";
 constexpr const char* kRotateOff = "game/btn_rotate_nor.png";
+const engine::Rect kRotateInsets(54, 54, 2, 2);  // as the layout gives them
 constexpr const char* kSpark = "particle/hud_spark.plist";
 constexpr int kCoinsPerBlock = 2;
 constexpr int kCoinCollectReward = 4;
@@ -78,11 +79,11 @@ void GameScene::toggleRotateMode() {
     if (m_rotateButton) {
         engine::Sprite* icon = m_rotateButton->getIcon();
         if (m_drawer->isRotateMode()) {
-            m_rotateButton->setBackground(kRotateOn);
+            m_rotateButton->setBackground(kRotateOn, kRotateInsets);
             if (icon)
                 icon->runAction(engine::RotateBy::create(0.3f, 180.0f));
         } else {
-            m_rotateButton->setBackground(kRotateOff);
+            m_rotateButton->setBackground(kRotateOff, kRotateInsets);
             if (icon) {
                 icon->stopAllActions();
                 icon->setRotation(0.0f);
@@ -316,6 +317,7 @@ void GameScene::payCoinBlocksAtOnce(const std::vector<engine::Vec2>& coins) {
 }
 
 void GameScene::showCoinCollectDialog(const std::vector<engine::Vec2>& coins) {
+    RewardHelper::shared()->setCoinDialogCount(0);
     engine::Scene* scene = zorvan::getDialogTargetScene();
     auto* dialog = scene ? zorvan::create<CoinCollectDialog>(kCoinCollectReward, static_cast<int>(coins.size())) : nullptr;
     if (!dialog) {
@@ -325,7 +327,6 @@ void GameScene::showCoinCollectDialog(const std::vector<engine::Vec2>& coins) {
     }
     scene->addChild(dialog, zorvan::DialogBase::kDialogZOrder);
     m_coinCollectDialog = dialog;
-    RewardHelper::shared()->setCoinDialogCount(0);
     dialog->setCallback([](int amount) { (void)CoinAnimation::show(amount, true, true, 0.0f, 0.0f); });
     dialog->setOnExitCallback([scene = this, serial = m_serial] {
         if (getCurrent() == scene && scene->m_serial == serial)

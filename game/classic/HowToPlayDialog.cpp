@@ -181,7 +181,7 @@ void HowToPlayDialog::clearCells() {
 void HowToPlayDialog::toggleRotateButton(bool on) {
     if (!m_rotateButton)
         return;
-    m_rotateButton->setBackground(on ? kRotateOn : kRotateOff);
+    m_rotateButton->setBackground(on ? kRotateOn : kRotateOff, engine::Rect(54, 54, 2, 2));  // the layout's insets
     engine::Sprite* icon = m_rotateButton->getIcon();
     if (!icon)
         return;

@@ -2,6 +2,8 @@
 // Set TARNESK_SHOTS_DIR to keep the pictures there.
 #include "engine/render/Framebuffer.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "game/classic/HowToPlayDialog.h"
+#include "game/classic/TutorialScene.h"
 #include "tests/game/classic/GameSceneFixture.h"
 
 #include <cstdlib>
@@ -56,6 +58,25 @@ TEST_F(GameSceneRenderTest, AGameInProgressShowsTheBoardTheTrayAndTheHud) {
     shot("classic_drag.png");
     dispatcher()->injectTouchEnded(1, target);
     advance(1.0f);
+}
+
+TEST_F(GameSceneRenderTest, TheTutorialShowsItsBoardTheHandAndSkip) {
+    auto* tutorial = zorvan::create<TutorialScene>();
+    ASSERT_NE(tutorial, nullptr);
+    director()->replaceScene(tutorial);
+    advance(1.0f);
+    const engine::Framebuffer frame = shot("tutorial.png");
+    // Row 5 of the prepared board is filled but for its gap.
+    const engine::Color4B block = at(frame, tutorial->getMetrics().getCellCenter({0, 5}));
+    EXPECT_GT(std::max({block.r, block.g, block.b}), 120);
+}
+
+TEST_F(GameSceneRenderTest, HowToPlayShowsTheDemoBoard) {
+    auto* dialog = zorvan::show<HowToPlayDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->showNextPage();
+    advance(1.0f);
+    shot("how_to_play.png");
 }
 
 }  // namespace
