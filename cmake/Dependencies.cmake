@@ -9,6 +9,9 @@ find_package(OpenSSL REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# The desktop program's window and sound.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 
 add_library(tarnesk_deps INTERFACE)
 target_link_libraries(tarnesk_deps INTERFACE

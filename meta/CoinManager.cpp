@@ -6,6 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "framework/core/AppSettings.h"
 #include "framework/platform/services/Xxtea.h"
+#include "framework/platform/storage/Settings.h"
 #include "services/Stats.h"
 
 #include <nlohmann/json.hpp>
@@ -134,6 +135,35 @@ void CoinManager::add(VirtualItemType type, int amount, float delay) {
         Stats::setUserProperty("rotator_count", std::to_string(balance));
     else if (type == VirtualItemType::Coins)
         Stats::setUserProperty("coins_count", std::to_string(balance));
+}
+
+bool CoinManager::use(VirtualItemType type, int amount) {
+    const int current = getCount(type);
+    if (current < amount)
+        return false;
+    const int balance = current - amount;
+    setCount(type, balance);
+    saveData();
+    notify(type, 0.0f);
+    const char* usedKey = nullptr;
+    const char* usedProperty = nullptr;
+    const char* countProperty = nullptr;
+    if (type == VirtualItemType::Rotate) {
+        usedKey = "used_rotate_count";
+        usedProperty = "rotator_use_count";
+        countProperty = "rotator_count";
+    } else if (type == VirtualItemType::Coins) {
+        usedKey = "used_coin_count";
+        usedProperty = "coins_use_count";
+        countProperty = "coins_count";
+    }
+    if (usedKey) {
+        const int used = Settings::getInt(usedKey, 0) + amount;
+        Settings::set(usedKey, used);
+        Stats::setUserProperty(usedProperty, std::to_string(used));
+        Stats::setUserProperty(countProperty, std::to_string(balance));
+    }
+    return true;
 }
 
 void CoinManager::addListener(CoinListener* listener) {

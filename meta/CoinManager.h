@@ -40,6 +40,9 @@ public:
     [[nodiscard]] int getCount(VirtualItemType type) const;
     /// Credits the amount, saves, and tells every listener (type, delay).
     void add(VirtualItemType type, int amount, float delay);
+    /// Spends the amount when the balance covers it: saves, tells every listener (type, 0) and counts the
+    /// spending; false and nothing changed otherwise.
+    [[nodiscard]] bool use(VirtualItemType type, int amount);
     /// The large reward picture of coins or rotators; "" for the kinds that have none.
     [[nodiscard]] static std::string getRewardRes(VirtualItemType type);
 

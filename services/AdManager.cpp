@@ -4,6 +4,7 @@
 #include "engine/base/Singleton.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
+#include "meta/CoinManager.h"
 
 #include <map>
 
@@ -58,7 +59,12 @@ const std::string& AdManager::getUnitName(int placement) {
     return found == placementNames().end() ? none : found->second;
 }
 
-void AdManager::sendReward(int) {}
+void AdManager::sendReward(int placement) {
+    // The extra-rotations video pays its rotator here, before any listener hears of the reward. The coin
+    // videos (11, 12, 21) pay through the coin animation, which comes with the wallet's screens.
+    if (placement == kAddRotatePlacement)
+        CoinManager::shared()->add(VirtualItemType::Rotate, 1, 1.2f);
+}
 
 int AdManager::getFinishedLevelCount() {
     return Settings::getInt(Settings::kFinishCount, 0);
@@ -88,4 +94,8 @@ float getBannerAdHeight() {
 
 bool isBannerOnTop() {
     return false;
+}
+
+bool isBannerShowing() {
+    return AdManager::shared()->isBannerShowing();
 }

@@ -9,6 +9,10 @@
 /// counts the player's progress as finished classic games.
 class AdManager : public zorvan::exp::BaseAdManager {
 public:
+    /// The rewarded videos of the revive offer and of the extra-rotations dialog.
+    static constexpr int kRevivePlacement = 9;
+    static constexpr int kAddRotatePlacement = 15;
+
     /// The one manager, created on first use.
     static AdManager* shared();
 
@@ -33,3 +37,5 @@ private:
 float getBannerAdHeight();
 /// The banner sits at the bottom edge.
 bool isBannerOnTop();
+/// Whether the game wants the banner on screen (the ad manager's flag).
+bool isBannerShowing();

@@ -75,6 +75,18 @@ void BaseAdManager::stamp() {
     m_lastAdTime = engine::Clock::shared()->wallSeconds();
 }
 
+void BaseAdManager::showBanner() {
+    if (!isEnabled() || !isBannerEnabled())
+        return;
+    m_bannerWanted = true;
+    fenwa::showBanner();
+}
+
+void BaseAdManager::hideBanner() {
+    m_bannerWanted = false;
+    fenwa::hideBanner();
+}
+
 void BaseAdManager::removeAdListener(AdListener* listener) {
     auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
     if (found != m_listeners.end())

@@ -40,6 +40,13 @@ public:
     /// interval rule holds it back; otherwise the Java side is asked to show it.
     virtual void showInterstitial(int placement);
 
+    /// Asks for the banner: only when ads and the banner rules allow it is it wanted and shown.
+    void showBanner();
+    /// The banner is no longer wanted and is hidden, whatever the rules say.
+    void hideBanner();
+    /// Whether the game wants the banner on screen.
+    [[nodiscard]] bool isBannerShowing() const { return m_bannerWanted; }
+
     /// Listeners are not owned and are told in registration order.
     void addAdListener(AdListener* listener) { m_listeners.push_back(listener); }
     void removeAdListener(AdListener* listener);
@@ -73,6 +80,7 @@ protected:
     std::int64_t m_lastAdTime = 0;
     int m_currentPlacement = 0;
     bool m_completed = false;
+    bool m_bannerWanted = false;
     std::vector<AdListener*> m_listeners;  // not owned
 
 private:

@@ -106,6 +106,14 @@ void Scheduler::unscheduleUpdate(Node* node) {
         purge();
 }
 
+bool Scheduler::isUpdateScheduled(const Node* node) const {
+    for (const auto& entry : m_updates) {
+        if (entry.node == node && !entry.cancelled)
+            return true;
+    }
+    return false;
+}
+
 void Scheduler::pauseTarget(void* target) {
     m_paused[target] = true;
 }

@@ -45,6 +45,8 @@ public:
     /// Per-frame update of a node: calls node->update(dt). Lower priority runs first.
     void scheduleUpdate(Node* node, int priority, bool paused);
     void unscheduleUpdate(Node* node);
+    /// Whether the node's per-frame update is scheduled (paused or not).
+    [[nodiscard]] bool isUpdateScheduled(const Node* node) const;
 
     void pauseTarget(void* target);
     void resumeTarget(void* target);

@@ -3,6 +3,7 @@
 #include "engine/platform/FileUtils.h"
 #include "framework/core/AppSettings.h"
 #include "framework/platform/services/Xxtea.h"
+#include "framework/platform/storage/Settings.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -98,6 +99,26 @@ TEST_F(CoinManagerTest, TheResetForgetsTheListenersAndReadsTheFileAgain) {
     EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), 5);
     CoinManager::shared()->add(VirtualItemType::Coins, 1, 0.0f);
     EXPECT_EQ(listener.calls.size(), 1u);
+}
+
+TEST_F(CoinManagerTest, SpendingNeedsTheWholeAmountAndCountsWhatWasSpent) {
+    CoinManager* wallet = CoinManager::shared();
+    Recorder recorder;
+    wallet->addListener(&recorder);
+    EXPECT_FALSE(wallet->use(VirtualItemType::Coins, 51));
+    EXPECT_EQ(wallet->getCount(VirtualItemType::Coins), 50);
+    EXPECT_FALSE(engine::FileUtils::shared()->isFileExist(walletPath()));
+    EXPECT_TRUE(recorder.calls.empty());
+
+    EXPECT_TRUE(wallet->use(VirtualItemType::Coins, 50));
+    EXPECT_TRUE(wallet->use(VirtualItemType::Rotate, 1));
+    EXPECT_EQ(wallet->getCount(VirtualItemType::Coins), 0);
+    EXPECT_EQ(readWallet()["rotate"], 1);
+    EXPECT_EQ(recorder.calls, (std::vector<std::pair<VirtualItemType, float>>{{VirtualItemType::Coins, 0.0f},
+                                                                              {VirtualItemType::Rotate, 0.0f}}));
+    EXPECT_EQ(Settings::getInt("used_coin_count", 0), 50);
+    EXPECT_EQ(Settings::getInt("used_rotate_count", 0), 1);
+    wallet->removeListener(&recorder);
 }
 
 TEST_F(CoinManagerTest, OnlyCoinsAndRotatorsHaveARewardPicture) {

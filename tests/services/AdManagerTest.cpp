@@ -1,7 +1,10 @@
 #include "services/AdManager.h"
 
 #include "engine/base/Clock.h"
+#include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
+#include "host/java/DesktopFenwa.h"
+#include "meta/CoinManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
 #include "tests/support/RecordingAdListener.h"
@@ -168,6 +171,60 @@ TEST_F(AdManagerTest, AdNetworkTestValueIsReportedOnceAndNeverWithAComma) {
     remoteText("a,b");
     ads->onFirebaseRemoteConfigFetched();
     EXPECT_EQ(firebaseEvents().size(), 1u);
+}
+
+/// Remembers the rotators at the moment it hears of a reward.
+struct RotatorsAtReward : zorvan::exp::AdListener {
+    std::vector<int> rotators;
+    void onRewardReceived(int) override {
+        rotators.push_back(CoinManager::shared()->getCount(VirtualItemType::Rotate));
+    }
+};
+
+TEST_F(AdManagerTest, TheExtraRotationsVideoPaysItsRotatorBeforeTheListenersHear) {
+    AdManager* ads = AdManager::shared();
+    RotatorsAtReward first;
+    ads->removeAdListener(&listener);
+    ads->addAdListener(&first);
+    for (int placement : {15, 9, 14}) {
+        ads->showRewarded(placement);
+        ads->onRewardAdStarted();
+        ads->onRewardAdCompleted();
+        ads->onRewardAdClosed();
+    }
+    ads->removeAdListener(&first);
+    EXPECT_EQ(first.rotators, (std::vector<int>{3, 3, 3}));  // 2 at the start, one for placement 15 only
+    EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Rotate), 3);
+}
+
+class AdManagerBannerTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        host::DesktopFenwa::shared()->install();
+    }
+    static bool shown() { return host::DesktopFenwa::shared()->isBannerShown(); }
+};
+
+TEST_F(AdManagerBannerTest, TheBannerShowsOnlyWhenItsRulesAllowAndHidingAlwaysHides) {
+    AdManager* ads = AdManager::shared();
+    ads->showBanner();  // no finished game yet: the rules keep it off
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(ads->isBannerShowing());
+    EXPECT_FALSE(isBannerShowing());
+
+    Settings::set(Settings::kFinishCount, 1);
+    ads->showBanner();
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(isBannerShowing());
+    ads->hideBanner();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(isBannerShowing());
+
+    Settings::set(Settings::kFinishCount, 0);
+    fenwa::showBanner();  // shown behind the manager's back
+    ads->hideBanner();
+    EXPECT_FALSE(shown());
 }
 
 }  // namespace

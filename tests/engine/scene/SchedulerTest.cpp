@@ -150,9 +150,11 @@ TEST_F(SchedulerTest, PerFrameUpdateRunsBeforeTimers) {
     scene()->addChild(updating);
     updating->scheduleOnce([&](float) { order.push_back("timer"); }, 0.0f, "t");
     updating->scheduleUpdate();
+    EXPECT_TRUE(director()->getScheduler()->isUpdateScheduled(updating));
     step();
     EXPECT_EQ(order, (std::vector<std::string>{"update", "timer"}));
     updating->unscheduleUpdate();
+    EXPECT_FALSE(director()->getScheduler()->isUpdateScheduled(updating));
     step();
     EXPECT_EQ(order.size(), 2u);
 }

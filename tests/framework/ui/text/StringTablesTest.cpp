@@ -27,17 +27,33 @@ TEST_F(StringTablesTest, ShippedTablesCoverTheOfferedLanguagesAndTheCodesKeys) {
     }
 
     nlohmann::json english = nlohmann::json::parse(engine::FileUtils::shared()->getStringFromFile("i18n/en.json"));
-    const char* keys[] = {
-        "%ds",        "%1$dm %2$ds", "%1$dh %2$dm", "%1$dd %2$dh",
-        "January",    "February",    "March",       "April",
-        "May",        "June",        "July",        "August",
-        "September",  "October",     "November",    "December",
-        "Jan",        "Feb",         "Mar",         "Apr",
-        "Jun",        "Jul",         "Aug",         "Sep",
-        "Oct",        "Nov",         "Dec", "Back Home?", "SKIP", "Resume", "Replay", "Home", "Yes", "Cancel", "HOW TO PLAY", "HOW_TO_PLAY_TIP",         "\xC2\xA9 <Year> The Tarnesk Team. All rights reserved.",
-        "TODAY BEST", "WEEK BEST",   "MONTH BEST",  "ALL TIME",
-        "INSPIRIT_1", "INSPIRIT_2",  "INSPIRIT_3",  "INSPIRIT_4",
-        "INSPIRIT_5"};
+    const char* keys[] = {"%ds",         "%1$dm %2$ds",
+                          "%1$dh %2$dm", "%1$dd %2$dh",
+                          "January",     "February",
+                          "March",       "April",
+                          "May",         "June",
+                          "July",        "August",
+                          "September",   "October",
+                          "November",    "December",
+                          "Jan",         "Feb",
+                          "Mar",         "Apr",
+                          "Jun",         "Jul",
+                          "Aug",         "Sep",
+                          "Oct",         "Nov",
+                          "Dec",         "\xC2\xA9 <Year> The Tarnesk Team. All rights reserved.",
+                          "TODAY BEST",  "WEEK BEST",
+                          "MONTH BEST",  "ALL TIME",
+                          "INSPIRIT_1",  "INSPIRIT_2",
+                          "INSPIRIT_3",  "INSPIRIT_4",
+                          "INSPIRIT_5",  "ALL TIME BEST",
+                          "NO MOVES",    "CONTINUE",
+                          "FREE",        "MORE ROTATIONS",
+                          "ROTATE_HINT", "PAUSED",
+                          "PLAY",        "Back Home?",
+                          "SKIP",        "Resume",
+                          "Replay",      "Home",
+                          "Yes",         "Cancel",
+                          "HOW TO PLAY", "HOW_TO_PLAY_TIP"};
     for (const char* key : keys) EXPECT_TRUE(english.contains(key)) << key;
 }
 

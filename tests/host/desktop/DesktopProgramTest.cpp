@@ -1,0 +1,234 @@
+#include "engine/render/Image.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/RenderFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program under test; the build names it for this file alone (tests/CMakeLists.txt).
+constexpr const char* kProgram = TARNESK_DESKTOP_PROGRAM;
+
+/// A drag across the board, both keys, and a shot between them.
+constexpr const char* kScript =
+    "# a drag across the board\n"
+    "0 down 300 800\n"
+    "0.05 move 340 760\n"
+    "0.1 up 380 720\n"
+    "0.1 key back\n"
+    "0.15 shot mid.png\n"
+    "0.2 key backspace\n";
+
+/// Runs the desktop program, or another program found on the PATH, and gives its exit code and standard error.
+class DesktopProgramTest : public testing_support::EngineTest {
+protected:
+    struct Result {
+        int code = -1;
+        std::string errors;
+    };
+    /// nullopt removes the variable.
+    using Environment = std::map<std::string, std::optional<std::string>>;
+
+    Result run(const std::vector<std::string>& args, const Environment& changes = {}, const fs::path& cwd = {}) {
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            if (changes.count(text.substr(0, text.find('='))) == 0)
+                env.push_back(text);
+        }
+        for (const auto& [name, value] : changes) {
+            if (value)
+                env.push_back(name + "=" + *value);
+        }
+        std::vector<char*> argv;
+        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        const fs::path errorsFile = writableDir() / ("stderr-" + std::to_string(m_runs++) + ".txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string workDir = cwd.empty() ? writableDir().string() : cwd.string();
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+        pid_t pid = 0;
+        Result result;
+        const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << args[0] << ": " << std::strerror(spawned);
+            return result;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.errors = testing_support::readFileBytes(errorsFile);
+        return result;
+    }
+
+    /// A headless run in its own folder `name` (its writable directory and where its shots land).
+    Result runHeadless(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
+        const fs::path dir = writableDir() / name;
+        fs::create_directories(dir);
+        testing_support::writeTextFile(dir / "script.txt", script);
+        std::vector<std::string> args = {kProgram,    "--headless", "--writable-dir", (dir / "data").string(),
+                                         "--touches", "script.txt", "--screenshot",   "last.png",
+                                         "--frames",  "3"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args, {}, dir);
+    }
+
+    std::string bytesOf(const std::string& name, const std::string& file) {
+        return testing_support::readFileBytes(writableDir() / name / file);
+    }
+
+private:
+    int m_runs = 0;
+};
+
+TEST_F(DesktopProgramTest, AScriptedRunWritesItsShotsAndTheSameScriptGivesTheSamePictures) {
+    for (const char* name : {"first", "second"}) {
+        const Result result = runHeadless(name, kScript);
+        EXPECT_EQ(result.code, 0) << result.errors;
+    }
+    const std::string last = bytesOf("first", "last.png");
+    const std::string mid = bytesOf("first", "mid.png");
+    ASSERT_FALSE(last.empty());
+    ASSERT_FALSE(mid.empty());
+    EXPECT_EQ(last, bytesOf("second", "last.png"));
+    EXPECT_EQ(mid, bytesOf("second", "mid.png"));
+
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithImageData(reinterpret_cast<const unsigned char*>(last.data()), last.size()));
+    EXPECT_EQ(picture.getWidth(), 750);
+    EXPECT_EQ(picture.getHeight(), 1334);
+}
+
+TEST_F(DesktopProgramTest, TheFrameOptionShapesTheFramebuffer) {
+    const Result result = runHeadless("tall", "", {"--frame", "1080x2400", "--frames", "1"});
+    ASSERT_EQ(result.code, 0) << result.errors;
+    const std::string bytes = bytesOf("tall", "last.png");
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(picture.getWidth(), 1080);
+    EXPECT_EQ(picture.getHeight(), 2400);
+}
+
+TEST_F(DesktopProgramTest, TheTutorialOptionOpensTheTutorialInsteadOfTheGame) {
+    for (const char* name : {"game", "tutorial"}) {
+        std::vector<std::string> extra = {"--frames", "0"};
+        if (std::string(name) == "tutorial")
+            extra.push_back("--tutorial");
+        const Result result = runHeadless(name, "", extra);
+        ASSERT_EQ(result.code, 0) << result.errors;
+    }
+    ASSERT_FALSE(bytesOf("tutorial", "last.png").empty());
+    EXPECT_NE(bytesOf("tutorial", "last.png"), bytesOf("game", "last.png"));
+}
+
+TEST_F(DesktopProgramTest, ABrokenScriptOrOptionStopsBeforeTheFirstFrameWithExitTwo) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<std::string> extra;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"verb", "0 down 1 2\n# fine so far\n0.5 tap 3 4\n", {}, "script.txt:3: unknown event \"tap\""},
+        {"back", "1 down 1 2\n0.5 up 1 2\n", {}, "script.txt:2: time goes back"},
+        {"coordinates", "0 move 1\n", {}, "script.txt:1: move needs two coordinates"},
+        {"option", "", {"--fulscreen"}, "unknown option \"--fulscreen\"\nusage: tarnesk_desktop"},
+        {"value", "", {"--frames", "many"}, "--frames needs a whole number"},
+        {"unreadable", "", {"--touches", "no-such-script.txt"}, "no-such-script.txt: cannot read the touch script"},
+        {"settings", "", {"--settings", "no-such-settings.json"}, "no-such-settings.json: cannot read the settings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = runHeadless(c.name, c.script, c.extra);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        // Stopped before the game started: nothing written anywhere.
+        EXPECT_FALSE(fs::exists(writableDir() / c.name / "data")) << c.name;
+        EXPECT_FALSE(fs::exists(writableDir() / c.name / "last.png")) << c.name;
+    }
+}
+
+TEST_F(DesktopProgramTest, TheWritableDirOptionPutsTheGameFilesThereAndNowhereElse) {
+    const fs::path elsewhere = writableDir() / "from-the-environment";
+    const fs::path chosen = writableDir() / "chosen";
+    const Result result = run({kProgram, "--headless", "--frames", "1", "--writable-dir", chosen.string()},
+                              {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
+    ASSERT_EQ(result.code, 0) << result.errors;
+    EXPECT_TRUE(fs::exists(chosen / "prefs.db"));
+    EXPECT_FALSE(fs::exists(elsewhere));
+
+    // Without the option, the environment's directory.
+    const Result fallback =
+        run({kProgram, "--headless", "--frames", "1"}, {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
+    ASSERT_EQ(fallback.code, 0) << fallback.errors;
+    EXPECT_TRUE(fs::exists(elsewhere / "prefs.db"));
+}
+
+TEST_F(DesktopProgramTest, WithoutADisplayTheProgramRunsHeadless) {
+    const Result headless = runHeadless("asked", kScript);
+    ASSERT_EQ(headless.code, 0) << headless.errors;
+
+    const fs::path dir = writableDir() / "nodisplay";
+    fs::create_directories(dir);
+    testing_support::writeTextFile(dir / "script.txt", kScript);
+    const Result result =
+        run({kProgram, "--writable-dir", (dir / "data").string(), "--touches", "script.txt", "--screenshot", "last.png",
+             "--frames", "3"},
+            {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}}, dir);
+    ASSERT_EQ(result.code, 0) << result.errors;
+    EXPECT_NE(result.errors.find("no display: running headless"), std::string::npos) << result.errors;
+    EXPECT_EQ(bytesOf("nodisplay", "last.png"), bytesOf("asked", "last.png"));
+}
+
+// The SDL path for real: a window on a virtual X server, the frames presented through SDL's renderer,
+// the script's input going through the same loop. Its pictures must be the headless run's.
+TEST_F(DesktopProgramTest, TheWindowedProgramUnderXvfbDrawsWhatTheHeadlessRunDraws) {
+    const Result headless = runHeadless("headless", kScript);
+    ASSERT_EQ(headless.code, 0) << headless.errors;
+
+    const fs::path dir = writableDir() / "window";
+    fs::create_directories(dir);
+    testing_support::writeTextFile(dir / "script.txt", kScript);
+    const Result result =
+        run({"xvfb-run", "--auto-servernum", "--server-args=-screen 0 1024x768x24", kProgram, "--writable-dir",
+             (dir / "data").string(), "--touches", "script.txt", "--screenshot", "last.png", "--frames", "3"},
+            {{"SDL_AUDIODRIVER", "dummy"},
+             {"SDL_VIDEODRIVER", std::nullopt},
+             // The X and D-Bus client libraries keep allocations past SDL's shutdown, in
+             // modules already unloaded when the leak check runs; the headless runs keep it.
+             {"ASAN_OPTIONS", "detect_leaks=0"}},
+            dir);
+    ASSERT_EQ(result.code, 0) << result.errors;
+    EXPECT_EQ(result.errors.find("running headless"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("no audio device"), std::string::npos) << result.errors;
+    const std::string windowed = bytesOf("window", "last.png");
+    ASSERT_FALSE(windowed.empty());
+    EXPECT_EQ(windowed, bytesOf("headless", "last.png"));
+    EXPECT_EQ(bytesOf("window", "mid.png"), bytesOf("headless", "mid.png"));
+}
+
+}  // namespace
