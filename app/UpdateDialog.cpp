@@ -76,9 +76,11 @@ void UpdateDialog::updateLayout() {
         if (!button)
             continue;
         zorvan::Align(button).centerX(0.0f);
-        float bottom = n == 2 ? -116.0f * static_cast<float>(i) + 60.0f : static_cast<float>(m - 1 - i) * 151.0f + 60.0f;
+        float bottom =
+            n == 2 ? -116.0f * static_cast<float>(i) + 60.0f : static_cast<float>(m - 1 - i) * 151.0f + 60.0f;
         if (i == 2)
             bottom += 20.0f;
-        button->setPositionY(bottom + button->getContentSize().height * button->getScaleY() * button->getAnchorPoint().y);
+        button->setPositionY(bottom +
+                             button->getContentSize().height * button->getScaleY() * button->getAnchorPoint().y);
     }
 }

@@ -1,9 +1,9 @@
 #include "meta/DailyTaskManager.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/base/Clock.h"
 #include "framework/core/DocumentUtils.h"
 #include "framework/core/TimeUtils.h"
 #include "framework/platform/bridge/Fenwa.h"

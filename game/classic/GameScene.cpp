@@ -15,13 +15,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "framework/core/DocumentUtils.h"
+#include "framework/platform/services/Sounds.h"
 #include "framework/platform/services/UpdateChecker.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/layout/NodeMaker.h"
 #include "framework/ui/scenes/DialogBase.h"
 #include "framework/ui/scenes/EventRegistration.h"
 #include "framework/ui/scenes/SceneTemplates.h"
-#include "framework/platform/services/Sounds.h"
 #include "framework/ui/text/LabelFactory.h"
 #include "framework/ui/text/Localization.h"
 #include "framework/ui/util/Align.h"
@@ -133,10 +133,10 @@ void GameScene::initContent() {
     wireButtons();
 
     if (engine::Node* marker = zorvan::findChildById(this, "bg_task_hint")) {
-        auto* wobble = engine::Sequence::create({engine::RotateBy::create(0.07f, 15.0f),
-                                                 engine::RotateBy::create(0.14f, -30.0f),
-                                                 engine::RotateBy::create(0.14f, 30.0f),
-                                                 engine::RotateBy::create(0.07f, -15.0f), engine::DelayTime::create(3.0f)});
+        auto* wobble =
+            engine::Sequence::create({engine::RotateBy::create(0.07f, 15.0f), engine::RotateBy::create(0.14f, -30.0f),
+                                      engine::RotateBy::create(0.14f, 30.0f), engine::RotateBy::create(0.07f, -15.0f),
+                                      engine::DelayTime::create(3.0f)});
         marker->runAction(engine::Repeat::create(wobble, kForever));
     }
 
@@ -262,7 +262,8 @@ void GameScene::initGameStatus() {
         if (m_drawer)
             m_drawer->initStatus();
     }
-    Recorder::onAction(Recorder::COINS, nlohmann::json{{"coins", CoinManager::shared()->getCount(VirtualItemType::Coins)}});
+    Recorder::onAction(Recorder::COINS,
+                       nlohmann::json{{"coins", CoinManager::shared()->getCount(VirtualItemType::Coins)}});
     updateRecordLabel(m_score);
     reportStatsEvent("Game_enter");
 }
@@ -411,7 +412,8 @@ void GameScene::onEnter() {
 
 void GameScene::onEnterTransitionDidFinish() {
     StatefulScene::onEnterTransitionDidFinish();
-    zorvan::UpdateChecker::showUpdateIfAny([]() -> zorvan::BaseUpdateDialog* { return zorvan::create<UpdateDialog>(); });
+    zorvan::UpdateChecker::showUpdateIfAny(
+        []() -> zorvan::BaseUpdateDialog* { return zorvan::create<UpdateDialog>(); });
     IntentDispatcher::processCachedUrl();
     if (m_drawer)
         m_drawer->updateAllShapeStatus();

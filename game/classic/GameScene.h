@@ -259,39 +259,39 @@ private:
     void addTouchBlocker(float lifetime);
     [[nodiscard]] bool isOwnShape(const Shape* shape) const;
 
-    engine::Node* m_content = nullptr;                        // a descendant
-    engine::Node* m_cellContainer = nullptr;                  // a descendant (under "frame" once the cells exist)
-    Drawer* m_drawer = nullptr;                               // a descendant
-    engine::RefPtr<Shape> m_pendingRotateShape;               // held, checked against the tray before use
-    engine::Node* m_rotateBar = nullptr;                      // a descendant
-    engine::NineSliceSprite* m_holderFrame = nullptr;         // a descendant
-    engine::Label* m_scoreLabel = nullptr;                    // a descendant
-    engine::Label* m_recordLabel = nullptr;                   // a descendant
-    engine::Label* m_rotateCountLabel = nullptr;              // a descendant
-    engine::Node* m_noviceFinger = nullptr;                   // our child while shown
-    zorvan::FlatButton* m_rotateButton = nullptr;             // a descendant
+    engine::Node* m_content = nullptr;                 // a descendant
+    engine::Node* m_cellContainer = nullptr;           // a descendant (under "frame" once the cells exist)
+    Drawer* m_drawer = nullptr;                        // a descendant
+    engine::RefPtr<Shape> m_pendingRotateShape;        // held, checked against the tray before use
+    engine::Node* m_rotateBar = nullptr;               // a descendant
+    engine::NineSliceSprite* m_holderFrame = nullptr;  // a descendant
+    engine::Label* m_scoreLabel = nullptr;             // a descendant
+    engine::Label* m_recordLabel = nullptr;            // a descendant
+    engine::Label* m_rotateCountLabel = nullptr;       // a descendant
+    engine::Node* m_noviceFinger = nullptr;            // our child while shown
+    zorvan::FlatButton* m_rotateButton = nullptr;      // a descendant
     Metrics m_metrics;
-    engine::Node* m_spinLight = nullptr;                      // a child of "btn_spin" once made
+    engine::Node* m_spinLight = nullptr;  // a child of "btn_spin" once made
     bool m_isGameOver = false;
     bool m_isNoMoves = false;
     int m_score = 0;
     int m_lastLines = 0;
     int m_combo = 0;
-    std::vector<engine::Sprite*> m_shadows;                   // children of the cell container
-    std::vector<engine::NineSliceSprite*> m_hintSprites;      // children of the cell container, made lazily
-    std::vector<CellSprite*> m_cells;                         // children of the cell container
+    std::vector<engine::Sprite*> m_shadows;               // children of the cell container
+    std::vector<engine::NineSliceSprite*> m_hintSprites;  // children of the cell container, made lazily
+    std::vector<CellSprite*> m_cells;                     // children of the cell container
     std::deque<QueuedAction> m_actionQueue;
-    zorvan::DialogBase* m_coinCollectDialog = nullptr;        // on a scene while shown
+    zorvan::DialogBase* m_coinCollectDialog = nullptr;  // on a scene while shown
     FillData m_board;
     float m_playTime = 0.0f;
     float m_idleTime = 0.0f;
     float m_bottomInset = 0.0f;
 
-    int m_shownScore = 0;                                     // the score label's number
-    int m_scoreStep = 1;                                      // the counting label's step
-    int m_recordShown = 0;                                    // the record label's number
-    engine::Vec2 m_touchLocation;                             // where the finger is, for "long_click"
-    std::vector<std::function<void()>> m_parkedActions;       // waiting for the level-up display to end
-    unsigned m_serial = 0;                                    // tells this scene from a later one at its address
-    bool m_isReplaying = false;                               // the game-over dialog's replay has started
+    int m_shownScore = 0;                                // the score label's number
+    int m_scoreStep = 1;                                 // the counting label's step
+    int m_recordShown = 0;                               // the record label's number
+    engine::Vec2 m_touchLocation;                        // where the finger is, for "long_click"
+    std::vector<std::function<void()>> m_parkedActions;  // waiting for the level-up display to end
+    unsigned m_serial = 0;                               // tells this scene from a later one at its address
+    bool m_isReplaying = false;                          // the game-over dialog's replay has started
 };

@@ -41,7 +41,8 @@ void GameScene::addTouchBlocker(float lifetime) {
     if (!blocker)
         return;
     if (lifetime > 0.0f)
-        blocker->runAction(engine::Sequence::create({engine::DelayTime::create(lifetime), engine::RemoveSelf::create()}));
+        blocker->runAction(
+            engine::Sequence::create({engine::DelayTime::create(lifetime), engine::RemoveSelf::create()}));
 }
 
 void GameScene::runClearAnimation(const std::vector<int>& rows, std::vector<int> columns, int decor) {
@@ -140,7 +141,8 @@ void GameScene::showBoardWave(float delay) {
     addChild(batch);
     for (int x = 0; x < 10; ++x) {
         for (int y = 0; y < 10; ++y) {
-            engine::Sprite* cube = frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create(kWavePicture);
+            engine::Sprite* cube =
+                frame ? engine::Sprite::createWithSpriteFrame(frame) : engine::Sprite::create(kWavePicture);
             if (!cube)
                 continue;
             cube->setPosition(m_metrics.getCellCenter({x, y}));
@@ -150,8 +152,9 @@ void GameScene::showBoardWave(float delay) {
             const float ring = std::max(std::abs(static_cast<float>(x) - 4.5f), std::abs(static_cast<float>(y) - 4.5f));
             cube->runAction(engine::Sequence::create(
                 {engine::DelayTime::create(delay + (ring - 0.5f) * 0.08f), engine::ScaleTo::create(0.2f, 1.0f),
-                 engine::Spawn::create({engine::EaseCurveAction<engine::Ease::CubicIn>::create(engine::FadeOut::create(0.2f)),
-                                        engine::ScaleTo::create(0.2f, 0.0f)}),
+                 engine::Spawn::create(
+                     {engine::EaseCurveAction<engine::Ease::CubicIn>::create(engine::FadeOut::create(0.2f)),
+                      engine::ScaleTo::create(0.2f, 0.0f)}),
                  engine::RemoveSelf::create()}));
         }
     }
@@ -176,10 +179,12 @@ void GameScene::showDoneAnimation() {
     addChild(glow, 500);
     if (engine::Node* frame = zorvan::findChildById(m_content ? m_content : this, "frame")) {
         engine::Node* parent = frame->getParent();
-        glow->setPosition(convertToNodeSpace(parent ? parent->convertToWorldSpace(frame->getPosition()) : frame->getPosition()));
+        glow->setPosition(
+            convertToNodeSpace(parent ? parent->convertToWorldSpace(frame->getPosition()) : frame->getPosition()));
     }
     glow->setOpacity(0);
-    glow->runAction(engine::Sequence::create({engine::EaseCurveAction<engine::Ease::QuadOut>::create(engine::FadeIn::create(0.4f)),
-                                              engine::EaseCurveAction<engine::Ease::QuadIn>::create(engine::FadeOut::create(0.4f)),
-                                              engine::CallFunc::create(rebuild)}));
+    glow->runAction(
+        engine::Sequence::create({engine::EaseCurveAction<engine::Ease::QuadOut>::create(engine::FadeIn::create(0.4f)),
+                                  engine::EaseCurveAction<engine::Ease::QuadIn>::create(engine::FadeOut::create(0.4f)),
+                                  engine::CallFunc::create(rebuild)}));
 }

@@ -354,9 +354,9 @@ void GameScene::placeShape(Shape* shape) {
     }
     nlohmann::json cells = nlohmann::json::array();
     for (const IVec2& cell : filled) cells.push_back(cell.x + 256 * cell.y);
-    Recorder::onAction(Recorder::PLACE_SHAPE, nlohmann::json{{"px", shape->getPositionX()},
-                                                             {"py", shape->getPositionY()},
-                                                             {"f", std::move(cells)}});
+    Recorder::onAction(
+        Recorder::PLACE_SHAPE,
+        nlohmann::json{{"px", shape->getPositionX()}, {"py", shape->getPositionY()}, {"f", std::move(cells)}});
     shape->placeTo(offset, [this, filled, rows, columns, rotated](int decor) {
         onShapeLanded(filled, rows, columns, rotated, decor);
     });
@@ -410,7 +410,8 @@ void GameScene::showScore(int score, int lines, int combo, const std::vector<int
     }
     if (lines == 1 && combo == 1) {
         Sounds::playEffect(Sounds::kFillRow);
-        engine::Label* label = zorvan::makeBMFontLabel(nullptr, zorvan::to_string("+%d", score), "fonts/number_normal.fnt");
+        engine::Label* label =
+            zorvan::makeBMFontLabel(nullptr, zorvan::to_string("+%d", score), "fonts/number_normal.fnt");
         if (!label)
             return;
         addChild(label, 10);

@@ -205,8 +205,9 @@ void GameScene::showRotateBtnSpark() {
         spark->setPosition(convertToNodeSpace(worldCenterOf(m_rotateButton)));
         spark->setGlobalZOrder(getGlobalZOrder());
     }
-    m_rotateButton->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.1f, 0.9f)}));
+    m_rotateButton->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
+                                  engine::ScaleTo::create(0.1f, 0.9f)}));
 }
 
 // --- Spin coins and the prize wheel.
@@ -238,9 +239,10 @@ void GameScene::updateSpin() {
     }
     if (m_spinLight)
         m_spinLight->setVisible(true);
-    auto* wobble = engine::Sequence::create({engine::DelayTime::create(1.5f), engine::RotateTo::create(0.07f, 15.0f),
-                                             engine::RotateTo::create(0.14f, -15.0f), engine::RotateTo::create(0.14f, 15.0f),
-                                             engine::RotateTo::create(0.07f, 0.0f), engine::DelayTime::create(1.5f)});
+    auto* wobble =
+        engine::Sequence::create({engine::DelayTime::create(1.5f), engine::RotateTo::create(0.07f, 15.0f),
+                                  engine::RotateTo::create(0.14f, -15.0f), engine::RotateTo::create(0.14f, 15.0f),
+                                  engine::RotateTo::create(0.07f, 0.0f), engine::DelayTime::create(1.5f)});
     button->runAction(engine::Repeat::create(wobble, kForever));
 }
 
@@ -267,8 +269,9 @@ void GameScene::playFlySpinCoinAnim(const engine::Vec2& from) {
         Sounds::playEffect(Sounds::kSpinCoinCollect);
         if (Settings::getBool(Settings::kVibrateOn, true))
             fenwa::vibrate();
-        keep->runAction(engine::Sequence::create(
-            {engine::ScaleTo::create(0.2f, 1.3f), engine::ScaleTo::create(0.2f, 0.9f), engine::ScaleTo::create(0.2f, 1.0f)}));
+        keep->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.3f), engine::ScaleTo::create(0.2f, 0.9f),
+                                      engine::ScaleTo::create(0.2f, 1.0f)}));
         if (engine::ParticleSystem* spark = makeSpark()) {
             keep->addChild(spark);
             zorvan::Align(spark).centerX(0.0f).centerY(0.0f);
@@ -276,9 +279,10 @@ void GameScene::playFlySpinCoinAnim(const engine::Vec2& from) {
         }
     };
     coin->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::ScaleTo::create(0.4f, 0.6f),
-                                engine::EaseRateAction<engine::Ease::RateOut>::create(engine::MoveTo::create(0.5f, target), 0.5f),
-                                engine::FadeTo::create(0.4f, 153)}),
+        {engine::Spawn::create(
+             {engine::ScaleTo::create(0.4f, 0.6f),
+              engine::EaseRateAction<engine::Ease::RateOut>::create(engine::MoveTo::create(0.5f, target), 0.5f),
+              engine::FadeTo::create(0.4f, 153)}),
          engine::CallFunc::create(arrive), engine::RemoveSelf::create()}));
 }
 
@@ -319,7 +323,8 @@ void GameScene::payCoinBlocksAtOnce(const std::vector<engine::Vec2>& coins) {
 void GameScene::showCoinCollectDialog(const std::vector<engine::Vec2>& coins) {
     RewardHelper::shared()->setCoinDialogCount(0);
     engine::Scene* scene = zorvan::getDialogTargetScene();
-    auto* dialog = scene ? zorvan::create<CoinCollectDialog>(kCoinCollectReward, static_cast<int>(coins.size())) : nullptr;
+    auto* dialog =
+        scene ? zorvan::create<CoinCollectDialog>(kCoinCollectReward, static_cast<int>(coins.size())) : nullptr;
     if (!dialog) {
         // The blocks are paid all the same when the dialog cannot be shown.
         payCoinBlocksAtOnce(coins);
@@ -374,8 +379,9 @@ void GameScene::setNoviceFinger(bool show) {
             [this, start, target](float) {
                 if (!m_noviceFinger)
                     return;
-                auto* loop = engine::Sequence::create({engine::Place::create(start), engine::FadeIn::create(0.4f),
-                                                       engine::MoveTo::create(1.2f, target), engine::FadeOut::create(0.4f)});
+                auto* loop =
+                    engine::Sequence::create({engine::Place::create(start), engine::FadeIn::create(0.4f),
+                                              engine::MoveTo::create(1.2f, target), engine::FadeOut::create(0.4f)});
                 m_noviceFinger->runAction(engine::RepeatForever::create(loop));
             },
             0.8f, "finger");
@@ -388,7 +394,8 @@ void GameScene::hideNoviceFinger(float seconds) {
     if (!m_noviceFinger)
         return;
     m_noviceFinger->stopAllActions();
-    m_noviceFinger->runAction(engine::Sequence::create({engine::FadeOut::create(seconds), engine::RemoveSelf::create()}));
+    m_noviceFinger->runAction(
+        engine::Sequence::create({engine::FadeOut::create(seconds), engine::RemoveSelf::create()}));
     m_noviceFinger = nullptr;
 }
 

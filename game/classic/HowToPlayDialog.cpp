@@ -23,8 +23,9 @@ constexpr const char* kFingerFrames = "tutorial/finger_ani_%d.png";
 /// The finger's press: frames 1 to `last` at 0.1 s each.
 engine::FiniteTimeAction* press(int last) {
     engine::Animation* animation = zorvan::createAnimation(kFingerFrames, 1, last, 0.1f);
-    return animation ? static_cast<engine::FiniteTimeAction*>(engine::Animate::create(animation))
-                     : static_cast<engine::FiniteTimeAction*>(engine::DelayTime::create(0.1f * static_cast<float>(last)));
+    return animation
+               ? static_cast<engine::FiniteTimeAction*>(engine::Animate::create(animation))
+               : static_cast<engine::FiniteTimeAction*>(engine::DelayTime::create(0.1f * static_cast<float>(last)));
 }
 
 const std::vector<int> kRowCells = {40, 41, 42, 43, 45, 46, 47, 48, 49};
@@ -46,13 +47,38 @@ std::vector<int> cellsOf(std::initializer_list<Run> runs) {
 }
 
 // A cross of columns 3 to 5 and rows 3 to 5 with five holes, which the turned piece fills.
-const std::vector<int> kRotateCells = cellsOf({{0, 3, 5}, {1, 3, 5}, {2, 3, 5}, {3, 0, 2}, {3, 4, 9}, {4, 0, 2},
-                                               {4, 4, 9}, {5, 0, 2}, {5, 6, 9}, {6, 3, 5}, {7, 3, 5}, {8, 3, 5},
+const std::vector<int> kRotateCells = cellsOf({{0, 3, 5},
+                                               {1, 3, 5},
+                                               {2, 3, 5},
+                                               {3, 0, 2},
+                                               {3, 4, 9},
+                                               {4, 0, 2},
+                                               {4, 4, 9},
+                                               {5, 0, 2},
+                                               {5, 6, 9},
+                                               {6, 3, 5},
+                                               {7, 3, 5},
+                                               {8, 3, 5},
                                                {9, 3, 5}});
 // No empty 3 × 3 square anywhere.
-const std::vector<int> kFullCells =
-    cellsOf({{0, 7, 7}, {1, 4, 4}, {1, 7, 8}, {2, 2, 3}, {2, 7, 9}, {3, 1, 1}, {3, 3, 4}, {3, 6, 9}, {4, 0, 8},
-             {5, 2, 7}, {6, 2, 6}, {7, 0, 0}, {7, 3, 9}, {8, 0, 0}, {8, 4, 5}, {8, 8, 9}, {9, 0, 0}, {9, 5, 6}});
+const std::vector<int> kFullCells = cellsOf({{0, 7, 7},
+                                             {1, 4, 4},
+                                             {1, 7, 8},
+                                             {2, 2, 3},
+                                             {2, 7, 9},
+                                             {3, 1, 1},
+                                             {3, 3, 4},
+                                             {3, 6, 9},
+                                             {4, 0, 8},
+                                             {5, 2, 7},
+                                             {6, 2, 6},
+                                             {7, 0, 0},
+                                             {7, 3, 9},
+                                             {8, 0, 0},
+                                             {8, 4, 5},
+                                             {8, 8, 9},
+                                             {9, 0, 0},
+                                             {9, 5, 6}});
 
 }  // namespace
 

@@ -45,9 +45,26 @@ std::vector<int> range(std::initializer_list<std::pair<int, int>> spans) {
 const std::array<TutorialStep, 3>& steps() {
     static const std::array<TutorialStep, 3> table = {{
         {range({{50, 53}, {55, 59}}), "1", {4, 5}, {60.0f, -60.0f}, {50.0f, -50.0f}},
-        {{4, 5, 14, 15, 24, 25, 34, 35, 45, 64, 74, 75, 84, 85, 94, 95}, "10-11-01", {4, 4}, {65.0f, -40.0f}, {100.0f, -50.0f}},
-        {range({{3, 5}, {13, 15}, {23, 25}, {30, 34}, {36, 44}, {46, 52}, {56, 59}, {63, 65}, {73, 75}, {83, 85}, {93, 95}}),
-         "001-001-111", {3, 3}, {80.0f, -70.0f}, {100.0f, -30.0f}},
+        {{4, 5, 14, 15, 24, 25, 34, 35, 45, 64, 74, 75, 84, 85, 94, 95},
+         "10-11-01",
+         {4, 4},
+         {65.0f, -40.0f},
+         {100.0f, -50.0f}},
+        {range({{3, 5},
+                {13, 15},
+                {23, 25},
+                {30, 34},
+                {36, 44},
+                {46, 52},
+                {56, 59},
+                {63, 65},
+                {73, 75},
+                {83, 85},
+                {93, 95}}),
+         "001-001-111",
+         {3, 3},
+         {80.0f, -70.0f},
+         {100.0f, -30.0f}},
     }};
     return table;
 }
@@ -79,7 +96,8 @@ bool TutorialScene::init() {
     if (engine::Node* top = zorvan::findChildById(this, "bg_top")) {
         for (engine::Node* child : top->getChildren()) child->setVisible(false);
     }
-    for (const char* id : {"rotate_bg", "bg_top", "level_progress", "coinHud", "btn_task", "btn_spin", "progress_spin"}) {
+    for (const char* id :
+         {"rotate_bg", "bg_top", "level_progress", "coinHud", "btn_task", "btn_spin", "progress_spin"}) {
         if (engine::Node* node = zorvan::findChildById(this, id))
             node->setVisible(false);
     }

@@ -93,21 +93,19 @@ TEST_F(AdManagerTest, InterstitialsWaitForTheFirstGamesAndThePlacementsInterval)
     remoteText("");
     java.handle(kAds, "startLoadInterstitial", "()V");
     struct Case {
-        int remote;         // "first_interstitial" and every interval, in seconds
-        int finished;       // "finish_count"
+        int remote;    // "first_interstitial" and every interval, in seconds
+        int finished;  // "finish_count"
         int placement;
-        float since;        // seconds since the last ad
+        float since;  // seconds since the last ad
         bool shown;
     };
     const Case cases[] = {
         {60, 59, 1, 100.0f, false},  // one game short of the first interstitial
         {60, 60, 1, 30.0f, false},   // 30 s after the last ad of any kind
-        {60, 60, 1, 61.0f, true},
-        {60, 60, 0, 61.0f, true},
-        {60, 60, 7, 0.0f, true},  // a placement without an interval key waits for nothing but the first games
+        {60, 60, 1, 61.0f, true},   {60, 60, 0, 61.0f, true},
+        {60, 60, 7, 0.0f, true},    // a placement without an interval key waits for nothing but the first games
         {-1, 0, 0, 500.0f, false},  // an interval below 0 switches the placement off
-        {-1, 0, 7, 0.0f, true},
-        {0, 0, 0, 0.0f, true},  // 0: no interval
+        {-1, 0, 7, 0.0f, true},     {0, 0, 0, 0.0f, true},  // 0: no interval
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.remote << " " << c.finished << " " << c.placement << " " << c.since);

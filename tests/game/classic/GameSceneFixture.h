@@ -46,8 +46,9 @@ class RecordingCell : public CellSprite {
 public:
     void runClearAnim(int order, int decor) override {
         if (log)
-            log->push_back({Metrics().getCellIndex(getHomePosition()).x + 10 * Metrics().getCellIndex(getHomePosition()).y,
-                            order, decor});
+            log->push_back(
+                {Metrics().getCellIndex(getHomePosition()).x + 10 * Metrics().getCellIndex(getHomePosition()).y, order,
+                 decor});
         CellSprite::runClearAnim(order, decor);
     }
     std::vector<ClearRecord>* log = nullptr;
@@ -160,8 +161,8 @@ protected:
     void dropPiece(GameScene* game, int slot, int x, int y, bool settle = true) {
         Shape* piece = game->getDrawer()->getShapeByIndex(slot);
         ASSERT_NE(piece, nullptr) << "slot " << slot;
-        const engine::Vec2 grab = piece->convertToWorldSpace(
-            {piece->getContentSize().width / 2, piece->getContentSize().height / 2});
+        const engine::Vec2 grab =
+            piece->convertToWorldSpace({piece->getContentSize().width / 2, piece->getContentSize().height / 2});
         dispatcher()->injectTouchBegan(1, grab);
         advance(0.1f);
         // Lifted: the anchor's distance from the finger is now fixed.
@@ -204,7 +205,8 @@ protected:
     /// are read again.
     static void setRecords(int today, int week, int month, int all) {
         DbHelper::shared()->clearData();
-        const std::vector<std::pair<const char*, int>> rows = {{"2026-01-15", today}, {"2026-01-12", week}, {"2026-01-02", month}};
+        const std::vector<std::pair<const char*, int>> rows = {
+            {"2026-01-15", today}, {"2026-01-12", week}, {"2026-01-02", month}};
         for (const auto& [day, score] : rows) {
             if (score > 0)
                 DbHelper::shared()->execSql("INSERT INTO records (date, record) VALUES (?, ?)", day, score);

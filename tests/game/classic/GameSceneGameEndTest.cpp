@@ -147,8 +147,8 @@ TEST_F(GameSceneGameEndTest, FinishedGamesAreCountedWithTheirMilestones) {
     };
     java.handle(fenwa::kBridgeClass, "setFirebaseUserProperty", "(Ljava/lang/String;Ljava/lang/String;)V");
     java.handle(fenwa::kAdsClass, "setGameLevel", "(I)V");
-    const Case cases[] = {{0, true},    {9, true},   {10, false},  {14, true},   {29, true},   {30, false},
-                          {49, true},   {99, true},  {101, false}, {299, true},  {300, false}, {349, false}};
+    const Case cases[] = {{0, true},  {9, true},  {10, false},  {14, true},  {29, true},   {30, false},
+                          {49, true}, {99, true}, {101, false}, {299, true}, {300, false}, {349, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.old);
         Settings::set(Settings::kFinishCount, c.old);
@@ -161,7 +161,8 @@ TEST_F(GameSceneGameEndTest, FinishedGamesAreCountedWithTheirMilestones) {
         EXPECT_EQ(countEvent("Game_finish_" + std::to_string(finished)), c.event ? 1 : 0);
         const auto property = java.callsOf("setFirebaseUserProperty");
         ASSERT_FALSE(property.empty());
-        EXPECT_EQ(property.back().args, (std::vector<std::string>{"\"max_lv\"", "\"" + std::to_string(finished) + "\""}));
+        EXPECT_EQ(property.back().args,
+                  (std::vector<std::string>{"\"max_lv\"", "\"" + std::to_string(finished) + "\""}));
         const auto level = java.callsOf("setGameLevel");
         ASSERT_EQ(level.size(), 1u);
         EXPECT_EQ(level[0].args[0], std::to_string(finished));

@@ -65,9 +65,8 @@ TEST_F(GameSceneMovesTest, AMoveScoresByItsLinesItsComboAndTheScoreMultiple) {
     const std::vector<std::string> rowAndColumn = {".........#", ".........#", ".........#", ".........#",
                                                    ".........#", ".........#", ".........#", ".........#",
                                                    ".........#", "#########."};
-    const std::vector<std::string> threeLines = {".........#", ".........#", ".........#", ".........#",
-                                                 ".........#", ".........#", ".........#", ".........#",
-                                                 "#########.", "#########."};
+    const std::vector<std::string> threeLines = {".........#", ".........#", ".........#", ".........#", ".........#",
+                                                 ".........#", ".........#", ".........#", "#########.", "#########."};
     struct Case {
         const char* name;
         std::vector<std::string> board;
@@ -190,7 +189,8 @@ TEST_F(GameSceneMovesTest, InRotateModeOnlyAHoldOrADragRightOrUpLiftsAPiece) {
     // Left and down, however far, within the hold's time.
     dispatcher()->injectTouchBegan(1, grab);
     step();
-    for (const engine::Vec2& to : {grab + engine::Vec2(-20, 0), grab + engine::Vec2(-20, -30), grab + engine::Vec2(-60, -60)}) {
+    for (const engine::Vec2& to :
+         {grab + engine::Vec2(-20, 0), grab + engine::Vec2(-20, -30), grab + engine::Vec2(-60, -60)}) {
         dispatcher()->injectTouchMoved(1, to);
         step();
         EXPECT_EQ(game->getSelectedShape(), nullptr);
@@ -239,7 +239,8 @@ TEST_F(GameSceneMovesTest, ThePieceThatFitsOnlyOnceShowsWhereItGoes) {
         if (!hint || !hint->isVisible())
             continue;
         ++shown;
-        const IVec2 cell = game->getMetrics().getCellIndex(game->getCellContainer()->convertToWorldSpace(hint->getPosition()));
+        const IVec2 cell =
+            game->getMetrics().getCellIndex(game->getCellContainer()->convertToWorldSpace(hint->getPosition()));
         EXPECT_EQ(cell.y, 4);
         EXPECT_TRUE(cell.x == 4 || cell.x == 5) << cell.x;
     }

@@ -49,7 +49,8 @@ TEST_F(GameSceneRenderTest, AGameInProgressShowsTheBoardTheTrayAndTheHud) {
     // Mid-drag: the piece over the board with its landing shadows.
     Shape* piece = game->getDrawer()->getShapeByIndex(1);
     ASSERT_NE(piece, nullptr);
-    const engine::Vec2 grab = piece->convertToWorldSpace({piece->getContentSize().width / 2, piece->getContentSize().height / 2});
+    const engine::Vec2 grab =
+        piece->convertToWorldSpace({piece->getContentSize().width / 2, piece->getContentSize().height / 2});
     dispatcher()->injectTouchBegan(1, grab);
     step();
     const engine::Vec2 target = game->getMetrics().getCellCenter({3, 7}) - (piece->getShapeAnchorPos() - grab);

@@ -132,7 +132,8 @@ TEST_F(GameSceneRewardsTest, AVideoPaidLaterTurnsTheWaitingPieceOnlyWhileItIsInT
     advance(2.0f);
     EXPECT_FALSE(second->isRotated());
     EXPECT_EQ(game->getPendingRotateShape(), second);
-    drag(middleOf(game->getDrawer()->getShapeByIndex(2)), middleOf(game->getDrawer()->getShapeByIndex(2)) + engine::Vec2(0, 30));
+    drag(middleOf(game->getDrawer()->getShapeByIndex(2)),
+         middleOf(game->getDrawer()->getShapeByIndex(2)) + engine::Vec2(0, 30));
     advance(0.5f);
     EXPECT_EQ(game->getPendingRotateShape(), nullptr);
 
@@ -204,7 +205,8 @@ TEST_F(GameSceneRewardsTest, TheRotateBarFitsItsCountAndShowsTheRightBadge) {
         EXPECT_FLOAT_EQ(bar->getContentSize().height, 69.0f);
         EXPECT_FLOAT_EQ(bar->getPositionX(), game->getContent()->getContentSize().width / 2 + width * 0.5f - 335.0f);
         EXPECT_FLOAT_EQ(count->getPositionX(), 75.0f);
-        EXPECT_FLOAT_EQ(add->getPositionX(), width + 32.0f - add->getContentSize().width * add->getScaleX() * add->getAnchorPoint().x);
+        EXPECT_FLOAT_EQ(add->getPositionX(),
+                        width + 32.0f - add->getContentSize().width * add->getScaleX() * add->getAnchorPoint().x);
     }
 }
 
@@ -242,12 +244,8 @@ TEST_F(GameSceneRewardsTest, TheCoinCollectDialogIsDueByCoinInterval) {
         std::vector<bool> due;  // answers of successive checks
     };
     const Case cases[] = {
-        {"3,2", 2, {false, false, false}},
-        {"3,2", 3, {false, true, true}},
-        {"3,2", 7, {false, true}},
-        {"0,1", 0, {true, true}},
-        {"3", 5, {false, false}},
-        {"3,2,1", 5, {false, false}},
+        {"3,2", 2, {false, false, false}}, {"3,2", 3, {false, true, true}}, {"3,2", 7, {false, true}},
+        {"0,1", 0, {true, true}},          {"3", 5, {false, false}},        {"3,2,1", 5, {false, false}},
         {"", 5, {false, false}},
     };
     GameScene* game = startGame();
@@ -360,18 +358,9 @@ TEST_F(GameSceneRewardsTest, TheGameEventsCarryTheGamesThirteenParameters) {
     const float playTime = game->getPlayTime();
     game->reportStatsEvent("Game_test");
     const nlohmann::json expected = {
-        {"finish", "12"},
-        {"level", "4"},
-        {"score", 77},
-        {"duration", static_cast<int>(100.25f + playTime)},
-        {"holder", 2},
-        {"rotate", 3},
-        {"resume", 4},
-        {"revive", 1},
-        {"combo2", 5},
-        {"combo3", 6},
-        {"combo4", 7},
-        {"combo5", 8},
+        {"finish", "12"}, {"level", "4"}, {"score", 77}, {"duration", static_cast<int>(100.25f + playTime)},
+        {"holder", 2},    {"rotate", 3},  {"resume", 4}, {"revive", 1},
+        {"combo2", 5},    {"combo3", 6},  {"combo4", 7}, {"combo5", 8},
         {"combo6", 9},
     };
     EXPECT_EQ(lastEventParams("Game_test"), expected);

@@ -88,7 +88,7 @@ TEST_F(GameSceneTest, ASavedGameResumesItsBoardPiecesAndScore) {
         saved.fillDecors[90 + x] = x == 4 ? 100 : 2;
     }
     saved.fillStates[0] = true;
-    saved.fillDecors[0] = 57;  // no picture has that decor
+    saved.fillDecors[0] = 57;    // no picture has that decor
     saved.fillStates[1] = true;  // "dec" is shorter than "fid" below
     saved.fillDecors.resize(100);
     saved.savedShapes = {{0, 3, "11"}, {2, 4, "1-1"}};
@@ -151,7 +151,8 @@ TEST_F(GameSceneTest, TheScoreLabelCountsUpByTheGain) {
     };
     // A real quotient decides: 20 counts at 1/30 s (not 0.3/20 s) and 50 by 2 (not by 1).
     const Case cases[] = {
-        {8, 1, 0.3f / 8.0f}, {20, 1, 1.0f / 30.0f}, {40, 1, 1.0f / 30.0f}, {50, 2, 1.0f / 30.0f}, {480, 20, 1.0f / 30.0f},
+        {8, 1, 0.3f / 8.0f},   {20, 1, 1.0f / 30.0f},   {40, 1, 1.0f / 30.0f},
+        {50, 2, 1.0f / 30.0f}, {480, 20, 1.0f / 30.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gain);
@@ -263,7 +264,9 @@ TEST_F(GameSceneTest, HomeFromTheMenuSavesAndTheHomeScenesPlayBringsTheGameBack)
     auto* home = dynamic_cast<HomeScene*>(director()->getRunningScene());
     advance(0.6f);
     tapOn(zorvan::findChildById(home, "btn_play"));
-    ASSERT_TRUE(stepUntil([] { return GameScene::getCurrent() && engine::Director::shared()->getRunningScene() == GameScene::getCurrent(); }));
+    ASSERT_TRUE(stepUntil([] {
+        return GameScene::getCurrent() && engine::Director::shared()->getRunningScene() == GameScene::getCurrent();
+    }));
     GameScene* resumed = GameScene::getCurrent();
     EXPECT_NE(resumed, game);
     EXPECT_EQ(resumed->getScore(), 2);

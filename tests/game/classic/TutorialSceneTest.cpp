@@ -74,7 +74,8 @@ TEST_F(TutorialSceneTest, ThreePreparedBoardsEachSolvedByItsPiece) {
     EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), 50);
     EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Rotate), 2);
 
-    ASSERT_TRUE(stepUntil([] { return dynamic_cast<zorvan::TransitionCustom*>(engine::Director::shared()->getRunningScene()); }, 2.0f));
+    ASSERT_TRUE(stepUntil(
+        [] { return dynamic_cast<zorvan::TransitionCustom*>(engine::Director::shared()->getRunningScene()); }, 2.0f));
     ASSERT_TRUE(stepUntil([] {
         auto* game = dynamic_cast<GameScene*>(engine::Director::shared()->getRunningScene());
         return game && !game->isTutorial();
@@ -88,9 +89,8 @@ TEST_F(TutorialSceneTest, EachStepAcceptsOnlyItsTargetAndReturnsThePieceOtherwis
         bool accepted;
     };
     const Case cases[] = {
-        {0, {3, 5}, false}, {0, {5, 5}, false}, {0, {4, 5}, true},
-        {1, {6, 0}, false}, {1, {4, 7}, false}, {1, {4, 4}, true},
-        {2, {0, 0}, false}, {2, {6, 6}, false}, {2, {3, 3}, true},
+        {0, {3, 5}, false}, {0, {5, 5}, false}, {0, {4, 5}, true},  {1, {6, 0}, false}, {1, {4, 7}, false},
+        {1, {4, 4}, true},  {2, {0, 0}, false}, {2, {6, 6}, false}, {2, {3, 3}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.step << " at " << c.at.x << "," << c.at.y);
@@ -118,7 +118,8 @@ TEST_F(TutorialSceneTest, APieceOverTheHolderGoesBackToItsSlot) {
     ASSERT_NE(tutorial, nullptr);
     ASSERT_TRUE(waitForHand(tutorial));
     Shape* shape = piece(tutorial);
-    const engine::Vec2 grab = shape->convertToWorldSpace({shape->getContentSize().width / 2, shape->getContentSize().height / 2});
+    const engine::Vec2 grab =
+        shape->convertToWorldSpace({shape->getContentSize().width / 2, shape->getContentSize().height / 2});
     dispatcher()->injectTouchBegan(1, grab);
     advance(0.1f);
     const engine::Vec2 holder = tutorial->getDrawer()->getShapeWorldPosition(Drawer::kHolderIndex);
@@ -137,7 +138,8 @@ TEST_F(TutorialSceneTest, TouchesWaitForTheHandInTheFirstSteps) {
     TutorialScene* tutorial = startTutorial();
     ASSERT_NE(tutorial, nullptr);
     Shape* shape = piece(tutorial);
-    const engine::Vec2 grab = shape->convertToWorldSpace({shape->getContentSize().width / 2, shape->getContentSize().height / 2});
+    const engine::Vec2 grab =
+        shape->convertToWorldSpace({shape->getContentSize().width / 2, shape->getContentSize().height / 2});
     advance(0.3f);
     dispatcher()->injectTouchBegan(1, grab);
     EXPECT_EQ(tutorial->getSelectedShape(), nullptr) << "the hand is not shown during the first 0.6 s";
