@@ -70,4 +70,32 @@ TEST_F(LevelManagerTest, TheResetGivesTheFirstUseState) {
     EXPECT_FALSE(parkedRan);
 }
 
+TEST_F(LevelManagerTest, ExperienceCountsLevelsAndTheEndOfTheDisplayRunsTheParkedActionOnce) {
+    LevelManager* levels = LevelManager::shared();
+    Counter counter;
+    levels->addListener(&counter);
+    levels->addExp(100);
+    EXPECT_EQ(levels->getLevel(), 1);
+    EXPECT_EQ(levels->getExp(), 100);
+    levels->addExp(-50);
+    EXPECT_EQ(levels->getExp(), 100) << "a negative amount is ignored";
+    levels->addExp(600);  // 150 for level 1, 500 for level 2
+    EXPECT_EQ(levels->getLevel(), 3);
+    EXPECT_EQ(levels->getExp(), 50);
+    EXPECT_EQ(counter.calls, 2);
+
+    int ran = 0;
+    levels->setShowingLevelUp(true);
+    levels->setAfterLevelUp([&ran] { ++ran; });
+    levels->addExp(10);
+    EXPECT_EQ(ran, 0) << "nothing runs while the display shows";
+    EXPECT_EQ(counter.calls, 2);
+    levels->showLevelUpAnimIfNeeded();
+    EXPECT_FALSE(levels->isShowingLevelUp());
+    EXPECT_EQ(ran, 1);
+    levels->showLevelUpAnimIfNeeded();
+    EXPECT_EQ(ran, 1) << "the parked action runs once";
+    levels->removeListener(&counter);
+}
+
 }  // namespace
