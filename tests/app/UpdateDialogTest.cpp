@@ -40,8 +40,8 @@ TEST_F(UpdateDialogTest, ButtonsAreStyledByIndexAndStackedUnderTheMessage) {
         for (int i = 0; i < c.buttons; ++i) {
             auto* button = dynamic_cast<zorvan::FlatButton*>(content->getChildByTag(i));
             ASSERT_NE(button, nullptr) << i;
-            const float bottom =
-                button->getPositionY() - button->getContentSize().height * button->getScaleY() * button->getAnchorPoint().y;
+            const float bottom = button->getPositionY() -
+                                 button->getContentSize().height * button->getScaleY() * button->getAnchorPoint().y;
             EXPECT_FLOAT_EQ(bottom, c.bottoms[static_cast<std::size_t>(i)]) << i;
             EXPECT_EQ(button->getBackground() == nullptr, c.links[static_cast<std::size_t>(i)]) << i;
             EXPECT_EQ(button->getUnderline() != nullptr, c.links[static_cast<std::size_t>(i)]) << i;

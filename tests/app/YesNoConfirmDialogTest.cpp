@@ -34,7 +34,8 @@ TEST_F(YesNoConfirmDialogTest, EachAnswerReportsOnceAndTheBackKeyReportsNothing)
             tapOn(button);
             tapOn(button);
         } else {
-            dispatcher()->injectKeyReleased(static_cast<engine::KeyCode>(6));
+            dispatcher()->injectKeyPressed(engine::KeyCode::Back);
+            dispatcher()->injectKeyReleased(engine::KeyCode::Back);
             step();
         }
         advance(1.0f);

@@ -1,8 +1,8 @@
 #include "meta/DailyTaskManager.h"
 
 #include "engine/base/Random.h"
-#include "meta/CoinManager.h"
 #include "framework/platform/storage/Settings.h"
+#include "meta/CoinManager.h"
 #include "meta/Task.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"

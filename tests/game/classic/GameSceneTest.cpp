@@ -252,6 +252,7 @@ TEST_F(GameSceneTest, TheBackKeyDoesNothingOnceTheGameIsOver) {
 TEST_F(GameSceneTest, HomeFromTheMenuSavesAndTheHomeScenesPlayBringsTheGameBack) {
     GameScene* game = startGame();
     ASSERT_NE(game, nullptr);
+    const engine::RefPtr<GameScene> old(game);  // so the resumed scene cannot take its address
     setTray(game, {"1", "11", "111"});
     dropPiece(game, 1, 4, 4);
     advance(0.5f);

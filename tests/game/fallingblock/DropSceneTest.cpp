@@ -1,5 +1,6 @@
 #include "game/fallingblock/DropScene.h"
 
+#include "engine/events/EventDispatcher.h"
 #include "framework/ui/scenes/SceneStack.h"
 #include "framework/ui/scenes/SceneState.h"
 #include "framework/ui/util/NodeUtils.h"
