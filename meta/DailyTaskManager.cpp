@@ -93,6 +93,8 @@ void DailyTaskManager::saveData() {
         engine::log("Invalid daily file");
 }
 
+void DailyTaskManager::onLevelUp() {}
+
 bool DailyTaskManager::collectReward(Task* task) {
     if (task->getData().rewardKind == TaskData::kRewardGiftBox) {
         const int factor = task->isDoubled() ? task->getMultiple() : 1;

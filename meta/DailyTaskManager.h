@@ -37,6 +37,8 @@ public:
     /// Pays a claimed task: a gift box credits its rotators and coins (× the multiple when tripled) with a
     /// display delay of 1.2 s. Then every listener hears of the claim and the file is saved. Always true.
     bool collectReward(Task* task);
+    /// A level was gained in the classic game.
+    void onLevelUp();
 
     /// The remote switch "daily_task_open" is 1; the game hides its task button otherwise.
     [[nodiscard]] bool isReady() const;

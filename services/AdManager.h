@@ -12,6 +12,11 @@ public:
     /// The rewarded videos of the revive offer and of the extra-rotations dialog.
     static constexpr int kRevivePlacement = 9;
     static constexpr int kAddRotatePlacement = 15;
+    /// The rewarded videos whose 50 coins the manager pays itself, through the coin reveal.
+    static constexpr int kCoinShortagePlacement = 11;
+    static constexpr int kGameCoinPlacement = 12;
+    static constexpr int kShopVideoPlacement = 21;
+    static constexpr int kVideoCoins = 50;
 
     /// The one manager, created on first use.
     static AdManager* shared();
@@ -23,8 +28,8 @@ public:
     /// The preference "finish_count".
     int getFinishedLevelCount() override;
     /// The first-interstitial rule, then the placement's remote interval in seconds since the last ad of any
-    /// kind ("enter_ad_interval", "done_ad_interval", ...): below 0 never, 0 always. Placements without an
-    /// interval key are held back by the first rule only.
+    /// kind ("enter_ad_interval" for the game's entry, "done_ad_interval" for its end): below 0 never, 0
+    /// always. The other placements are held back by the first rule only, for now.
     bool freqCtrl(int placement) override;
 
 private:

@@ -33,3 +33,5 @@ void DropScene::onKeyReleased(engine::KeyCode code, engine::Event* /*event*/) {
     if (key == 6 || key == 7)
         (void)leave();
 }
+
+void DropScene::pauseGame() {}

@@ -6,6 +6,7 @@
 #include "game/classic/DoneDialog.h"
 #include "meta/CoinManager.h"
 #include "meta/LevelManager.h"
+#include "meta/LevelUpAnimation.h"
 #include "online/AccountStore.h"
 #include "tests/game/classic/GameSceneFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -221,8 +222,8 @@ TEST_F(GameSceneGameEndTest, GameOverShowsTheInterstitialUploadsAndSubmitsOnlyAB
 }
 
 TEST_F(GameSceneGameEndTest, ALevelUpDefersTheEndAndAParkedCoinDialogNoLongerStopsIt) {
-    // The last move clears row 9 and column 9 over a coin block while a level-up shows; the two pieces left
-    // (5 × 5) fit nowhere, and the coin-collect dialog is due at the same landing.
+    // The last move clears row 9 and column 9 over a coin block and reaches the next level; the two pieces
+    // left (5 × 5) fit nowhere, and the coin-collect dialog is due at the same landing.
     remote().set("coin_interval", "0,1");
     GameScene* game = startGame();
     ASSERT_NE(game, nullptr);
@@ -234,21 +235,24 @@ TEST_F(GameSceneGameEndTest, ALevelUpDefersTheEndAndAParkedCoinDialogNoLongerSto
     game->getCell(90)->fill(100);
     setTray(game, {"1", "11111-11111-11111-11111-11111", "11111-11111-11111-11111-11111"});
     ASSERT_FALSE(game->isNoMoves());
-    LevelManager::shared()->setShowingLevelUp(true);
-    const int coins = CoinManager::shared()->getCount(VirtualItemType::Coins);
+    LevelManager* levels = LevelManager::shared();
+    levels->setExp(levels->getLevelUpNeedExp(levels->getLevel()) - 1);
+    const int level = levels->getLevel();
     dropPiece(game, 0, 9, 9);
     advance(2.0f);
+    ASSERT_EQ(levels->getLevel(), level + 1);
+    LevelUpAnimation* levelUp = firstOn<LevelUpAnimation>(game);
+    ASSERT_NE(levelUp, nullptr) << "the level-up shows";
     EXPECT_TRUE(game->isNoMoves());
     EXPECT_FALSE(frozen(game)) << "nothing happens while the level-up shows";
-    EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), coins);
+    EXPECT_EQ(game->getCoinCollectDialog(), nullptr);
 
-    LevelManager::shared()->showLevelUpAnimIfNeeded();  // the display ends
-    EXPECT_TRUE(frozen(game)) << "the no-moves sequence ran";
-    EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), coins + 2)
-        << "and the coin blocks were paid after it (the dialog cannot be shown yet)";
+    levelUp->dismiss();  // the display ends
+    ASSERT_TRUE(stepUntil([game] { return frozen(game); }, 3.0f)) << "the no-moves sequence ran";
+    EXPECT_NE(game->getCoinCollectDialog(), nullptr) << "and the coin-collect dialog after it";
     ASSERT_TRUE(stepUntil([game] { return firstOn<ContinueDialog>(game) != nullptr; }, 2.0f));
     firstOn<ContinueDialog>(game)->dismiss(ContinueDialog::kClosed);
-    EXPECT_TRUE(game->isGameOver());
+    EXPECT_TRUE(game->isGameOver()) << "the game still ends";
 }
 
 TEST_F(GameSceneGameEndTest, TheTrayReportingTwiceStartsTheEndOnce) {

@@ -330,6 +330,7 @@ TEST_F(GameSceneMovesTest, ClearedLinesRunTheirCellsInOrderAndACrossingCellOnce)
     std::vector<std::string> board(8, ".....#....");
     board.push_back("..........");
     board.push_back("####.#####");
+    remote().set("coin_interval", "");  // the blocks pay at once
     auto* game = startGame<RecordingGameScene>();
     ASSERT_NE(game, nullptr);
     setBoard(game, board, 2);
@@ -347,8 +348,8 @@ TEST_F(GameSceneMovesTest, ClearedLinesRunTheirCellsInOrderAndACrossingCellOnce)
     for (int y = 0; y < 9; ++y) expected.push_back({5 + 10 * y, y, 1});
     EXPECT_EQ(game->clears, expected) << "the row first, each cell at its place on the line";
     EXPECT_EQ(javaSide()->getVibrationCount(), vibrations + 1) << "two lines vibrate";
-    EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), coins + 2) << "one coin block pays two";
     advance(1.0f);
+    EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), coins + 2) << "one coin block pays two";
     EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::SpinCoin), 1) << "and flies one spin coin";
 
     // One line alone does not vibrate.

@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "framework/ui/widgets/FlatButton.h"
 #include "game/board/RewardHelper.h"
+#include "meta/CoinCollectDialog.h"
 #include "meta/CoinManager.h"
 #include "meta/DailyTaskManager.h"
 #include "meta/LevelManager.h"
@@ -278,11 +279,25 @@ TEST_F(GameSceneRewardsTest, EveryOtherCoinClearOpensTheDialogAndTheOthersPayAtO
             game->getCell(index)->fill(100);
         }
         game->runClearAnimation({9}, {}, 1);
-        advance(1.0f);
+        advance(1.5f);
+        if (round == 0) {
+            EXPECT_EQ(game->getCoinCollectDialog(), nullptr);
+            EXPECT_EQ(wallet()->getCount(VirtualItemType::Coins), coins + 4) << "two coins per block";
+            EXPECT_EQ(wallet()->getCount(VirtualItemType::SpinCoin), 2) << "and a spin coin each";
+        }
     }
-    EXPECT_EQ(wallet()->getCount(VirtualItemType::Coins), coins + 4 + 4)
-        << "two coins per block; the dialog's round pays the same while the dialog cannot be shown";
     EXPECT_EQ(RewardHelper::shared()->getCoinDialogCount(), 0) << "the dialog's round starts the count again";
+    auto* dialog = dynamic_cast<CoinCollectDialog*>(game->getCoinCollectDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getParent(), game);
+    EXPECT_EQ(dialog->getLocalZOrder(), 500);
+    EXPECT_EQ(dialog->getCoinReward(), 4);
+    EXPECT_EQ(dialog->getSpinCoins(), 2) << "the blocks of the move";
+    EXPECT_EQ(wallet()->getCount(VirtualItemType::Coins), coins + 4) << "the dialog's round pays through the dialog";
+    tapOn(zorvan::findChildById(dialog->getContent(), "btn_close"));
+    advance(2.0f);
+    EXPECT_EQ(game->getCoinCollectDialog(), nullptr) << "forgotten when it leaves";
+    EXPECT_EQ(wallet()->getCount(VirtualItemType::Coins), coins + 4 + 4) << "its result is credited";
     EXPECT_EQ(wallet()->getCount(VirtualItemType::SpinCoin), 4);
 }
 
