@@ -231,6 +231,13 @@ def main():
                                     "type": 3, "ts": 1768478400}))
     put("account_file", "guest", mp({"id": 0, "token": "", "type": 0}))
 
+    # The wallet: 0x01 and a plain document (the target enciphers it), or 0x00 and the stored bytes as such.
+    put("wallet_file", "defaults", b"\x01" + mp({"coins": 50, "rotate": 2, "spin_coin": 0}))
+    put("wallet_file", "raw_keys", b"\x01" + mp({"coins": 7, "dailyCoinT": 1768478400, "rotate": 0, "x": 3}))
+    put("wallet_file", "odd_values", b"\x01" + mp({"coins": "12", "rotate": -4, "spin_coin": 2**40}))
+    put("wallet_file", "not_an_object", b"\x01" + mp([1, 2]))
+    put("wallet_file", "foreign", b"\x00" + bytes(range(7, 87, 3)))
+
 
 if __name__ == "__main__":
     main()
