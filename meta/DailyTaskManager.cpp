@@ -138,6 +138,14 @@ void DailyTaskManager::addProgress(int type, int amount) {
     saveData();
 }
 
+void DailyTaskManager::onLoginGame() {
+    for (const auto& task : m_tasks) {
+        if (task->getData().type == kTypeLogin && !task->isClaimed())
+            (void)task->increase(1);
+    }
+    saveData();
+}
+
 void DailyTaskManager::onGotScore(int points) {
     addProgress(kTypeScore, points);
 }

@@ -53,6 +53,8 @@ public:
     [[nodiscard]] bool isLoginGiftReady() const;
     /// Some task has reached its target and is not claimed.
     [[nodiscard]] bool isHaveUnclaimedReward() const;
+    /// A start of the game: one more login for every daily task not yet claimed; the file is saved.
+    void onLoginGame();
 
     /// The day's tasks in offer order; retained by the manager.
     [[nodiscard]] const std::vector<engine::RefPtr<Task>>& getTasks() const { return m_tasks; }

@@ -72,6 +72,15 @@ public:
     /// The local wipe of sign-out: every stored preference (and the game data the later areas keep).
     void clearData();
 
+    /// Makes sure the player has a server account: true at once when a session token is stored; otherwise
+    /// POSTs "user/register" with the device facts, and on success the reply's top-level keys become the
+    /// account, which is saved. The callback (may be empty) hears whether there is an account now.
+    void signInAnonymously(const std::function<void(bool)>& callback);
+    /// The cloud copy back: a guest hears false at once; a bound account GETs "accountData" and merges its
+    /// "allBest" and "record" into the local best scores (a body of another shape is logged as "bad rsp from
+    /// server"). The callback (may be empty) hears whether the request succeeded.
+    void syncDataFromServer(const std::function<void(bool)>& callback);
+
 private:
     friend class engine::Singleton<AccountStore>;
 

@@ -32,10 +32,18 @@ public:
     /// always. The other placements are held back by the first rule only, for now.
     bool freqCtrl(int placement) override;
 
+    /// The app left the screen: the banner is hidden, and stays wanted.
+    void onBackground();
+    /// The app is back: the banner shows again when it was wanted.
+    void onForeground();
+    [[nodiscard]] bool isInBackground() const { return m_inBackground; }
+
 private:
     friend class engine::Singleton<AdManager>;
 
     AdManager();
+
+    bool m_inBackground = false;
 };
 
 /// The banner's height in design units, 0 when ads or the banner are off.
