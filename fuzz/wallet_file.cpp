@@ -21,10 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plain) {
         std::string key = zorvan::AppSettings::shared()->getString("wallet_key");
         unsigned length = 0;
-        unsigned char* sealed = xxtea_encrypt(reinterpret_cast<unsigned char*>(bytes.data()),
-                                              static_cast<unsigned>(bytes.size()),
-                                              reinterpret_cast<unsigned char*>(key.data()),
-                                              static_cast<unsigned>(key.size()), &length);
+        unsigned char* sealed =
+            xxtea_encrypt(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
+                          reinterpret_cast<unsigned char*>(key.data()), static_cast<unsigned>(key.size()), &length);
         bytes = sealed ? std::string(reinterpret_cast<const char*>(sealed), length) : std::string();
         std::free(sealed);
     }
