@@ -1,9 +1,12 @@
 #include "meta/DailyTaskManager.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
 #include "framework/core/DocumentUtils.h"
+#include "framework/core/TimeUtils.h"
+#include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
 #include "meta/CoinManager.h"
 #include "meta/Task.h"
@@ -19,6 +22,12 @@ using nlohmann::json;
 constexpr int kTypeAttTrack = 4;
 constexpr int kTypeSignIn = 5;
 constexpr float kRewardDisplayDelay = 1.2f;
+constexpr int kTypeLogin = 0;
+constexpr int kDailyRows = 7;
+
+std::string localDay(std::int64_t t) {
+    return zorvan::formatDate(static_cast<int>(t), "%Y-%m-%d");
+}
 
 std::string dailyTaskPath() {
     return engine::FileUtils::shared()->getWritablePath() + DailyTaskManager::kFileName;
@@ -98,6 +107,29 @@ bool DailyTaskManager::collectReward(Task* task) {
     for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->onTaskClaimed();
     saveData();
     return true;
+}
+
+bool DailyTaskManager::isReady() const {
+    return fenwa::getIntConfig("daily_task_open") == 1;
+}
+
+void DailyTaskManager::checkDailyTaskRefresh() {
+    const std::int64_t now = engine::Clock::shared()->wallSeconds();
+    if (localDay(m_refreshTime) == localDay(now))
+        return;
+    m_refreshTime = now;
+    m_tasks.clear();
+    for (int row = 0; row < kDailyRows; ++row)
+        m_tasks.emplace_back(Task::create(row, templates()[static_cast<std::size_t>(row)]));
+    saveData();
+}
+
+void DailyTaskManager::onLoginGame() {
+    for (const auto& task : m_tasks) {
+        if (task->getData().type == kTypeLogin && !task->isClaimed())
+            (void)task->increase(1);
+    }
+    saveData();
 }
 
 void DailyTaskManager::addListener(DailyTaskListener* listener) {

@@ -40,6 +40,13 @@ public:
     /// A level was gained in the classic game.
     void onLevelUp();
 
+    /// The remote switch "daily_task_open" is 1; the game hides its task button otherwise.
+    [[nodiscard]] bool isReady() const;
+    /// When the tasks are of another local day than today: today's tasks (the first seven rows), saved.
+    void checkDailyTaskRefresh();
+    /// A start of the game: one more login for every daily task not yet claimed; the file is saved.
+    void onLoginGame();
+
     /// The day's tasks in offer order; retained by the manager.
     [[nodiscard]] const std::vector<engine::RefPtr<Task>>& getTasks() const { return m_tasks; }
 
