@@ -1,7 +1,12 @@
 #pragma once
 
-#include "framework/ui/scenes/StandInDialog.h"
+#include "framework/ui/scenes/DialogBase.h"
 
-/// The daily task list. Its tasks come with the daily tasks' own screens; until then it opens and closes. Shown
-/// with zorvan::show<DailyTaskDialog>() at z 500.
-class DailyTaskDialog : public zorvan::StandInDialog {};
+/// The daily task list. It has no content yet, so zorvan::show gives nullptr.
+class DailyTaskDialog : public zorvan::DialogBase {
+public:
+    DailyTaskDialog() = default;
+
+    /// False until the dialog has its content.
+    bool init(float /*delay*/ = 0.0f) override { return false; }
+};
