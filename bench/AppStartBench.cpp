@@ -23,7 +23,6 @@
 #include "framework/core/AppSettings.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/documents/TransitionCustom.h"
-#include "framework/ui/scenes/SceneTemplates.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "framework/ui/widgets/FlatButton.h"
 #include "game/classic/GameScene.h"
@@ -99,26 +98,25 @@ bool inTransition() {
     return engine::Director::shared()->isInTransition();
 }
 
-/// The way home a player takes from the classic game: the back key, then "yes" on the question. A classic
-/// scene without that way is left for the home scene directly through "trans/home_game".
-void goHomeFromTheGame() {
+/// The way home a player takes from the classic game: the back key, then "yes" on "Back Home?". False when the
+/// question did not open.
+bool goHomeFromTheGame() {
     engine::Director* director = engine::Director::shared();
     director->getEventDispatcher()->injectKeyPressed(engine::KeyCode::Back);
     director->getEventDispatcher()->injectKeyReleased(engine::KeyCode::Back);
     for (int i = 0; i < 40; ++i) director->step(kFrame);
     for (engine::Node* child : director->getRunningScene()->getChildren()) {
         auto* question = dynamic_cast<YesNoConfirmDialog*>(child);
-        if (!question)
+        auto* yes = question ? zorvan::findChildById<zorvan::FlatButton>(question, "btn_yes") : nullptr;
+        if (!yes)
             continue;
-        if (auto* yes = zorvan::findChildById<zorvan::FlatButton>(question, "btn_yes")) {
-            const engine::Vec2 point =
-                yes->convertToWorldSpace({yes->getContentSize().width / 2, yes->getContentSize().height / 2});
-            director->getEventDispatcher()->injectTouchBegan(1, point);
-            director->getEventDispatcher()->injectTouchEnded(1, point);
-            return;
-        }
+        const engine::Vec2 point =
+            yes->convertToWorldSpace({yes->getContentSize().width / 2, yes->getContentSize().height / 2});
+        director->getEventDispatcher()->injectTouchBegan(1, point);
+        director->getEventDispatcher()->injectTouchEnded(1, point);
+        return true;
     }
-    (void)zorvan::replaceSceneWithAnim<HomeScene>("trans/home_game");
+    return false;
 }
 
 enum Stage { kLaunch, kSplash, kClassicEntry, kHome, kStages };
@@ -143,7 +141,8 @@ bool startOnce(double seconds[kStages]) {
     if (!stepUntil([] { return runs<GameScene>() && !inTransition(); }))
         return false;
     lap(kClassicEntry);
-    goHomeFromTheGame();
+    if (!goHomeFromTheGame())
+        return false;
     if (!stepUntil([] { return runs<HomeScene>() && !inTransition(); }))
         return false;
     lap(kHome);

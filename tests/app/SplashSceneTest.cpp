@@ -1,5 +1,7 @@
 #include "app/SplashScene.h"
 
+#include "app/UpdateDialog.h"
+
 #include "app/Fonts.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
@@ -8,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "framework/core/AppSettings.h"
+#include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/services/UpdateChecker.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/documents/TransitionCustom.h"
@@ -320,6 +323,51 @@ TEST_F(SplashSignInTest, ASecondSplashRegistersAgainWithoutASecondUpdateCheck) {
     const auto afterThird = requestsAfter(4);
     ASSERT_EQ(afterThird.size(), 4u) << "no second update check in one process";
     EXPECT_EQ(afterThird[3], "POST /api/user/register");
+}
+
+// The whole way of an update prompt: the splash's check fetches it from the server, the first classic scene's
+// entry shows it, a later classic scene does not, and its buttons do what the answer says.
+TEST_F(SplashSignInTest, TheUpdateTheSplashFetchedIsShownOnceOverTheFirstClassicScene) {
+    server.on("GET", "/api/checkUpdate",
+              LoopbackServer::Reply::with(200, R"({"result": {"id": 12, "title": "Version 2", "msg": "New boards.",
+                  "buttons": [{"title": "Update", "action": "update"}, {"title": "Not now", "action": "skip"}]}})"));
+    writeAccount({{"id", 5}, {"token", "tk"}, {"type", 0}});
+    loadSharedSheets();
+    enterSplash();
+    EXPECT_EQ(requestsAfter(1), std::vector<std::string>{kCheck});
+
+    auto* game = dynamic_cast<GameScene*>(sceneAfterTheSwitch());
+    ASSERT_NE(game, nullptr);
+    std::vector<UpdateDialog*> prompts;
+    for (engine::Node* child : game->getChildren()) {
+        if (auto* prompt = dynamic_cast<UpdateDialog*>(child)) {
+            EXPECT_EQ(prompt->getLocalZOrder(), 500);
+            prompts.push_back(prompt);
+        }
+    }
+    ASSERT_EQ(prompts.size(), 1u);
+    engine::RefPtr<UpdateDialog> prompt(prompts.front());
+    EXPECT_EQ(prompt->getTitleLabel()->getString(), "Version 2");
+    EXPECT_EQ(prompt->getMessageLabel()->getString(), "New boards.");
+
+    advance(0.5f);
+    engine::Node* content = prompt->getContent();
+    tapCentreOf(content->getChildByTag(0));  // "Update"
+    advance(0.5f);
+    EXPECT_EQ(openedLinks(), std::vector<std::string>{"market://details?id=" + fenwa::getPackage()});
+    EXPECT_EQ(prompt->getParent(), game) << "the market opens over the prompt, which stays";
+    advance(0.6f);
+    tapCentreOf(content->getChildByTag(1));  // "Not now"
+    advance(1.0f);
+    EXPECT_EQ(Settings::getInt(Settings::kSkipUpdate, -1), 12);
+    EXPECT_EQ(prompt->getParent(), nullptr);
+
+    // A second classic scene in the same process asks again, and nothing is left to show.
+    GameScene* again = zorvan::replaceSceneWithoutAnim<GameScene>();
+    ASSERT_NE(again, nullptr);
+    advance(1.0f);
+    ASSERT_EQ(director()->getRunningScene(), again);
+    for (engine::Node* child : again->getChildren()) EXPECT_EQ(dynamic_cast<UpdateDialog*>(child), nullptr);
 }
 
 }  // namespace

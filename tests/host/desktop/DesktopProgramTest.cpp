@@ -1,3 +1,5 @@
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/Image.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
@@ -241,6 +243,36 @@ TEST_F(DesktopProgramTest, TheWindowedProgramUnderXvfbDrawsWhatTheHeadlessRunDra
     ASSERT_FALSE(windowed.empty());
     EXPECT_EQ(windowed, bytesOf("headless", "last.png"));
     EXPECT_EQ(bytesOf("window", "mid.png"), bytesOf("headless", "mid.png"));
+}
+
+// A player's way out: the back key on the game, "Yes" to going home, the back key on the home scene once its
+// content has faded in, "Yes" to leaving. The program ends there with status 0, before the script's last
+// line, and what the game stored is on disk.
+TEST_F(DesktopProgramTest, YesToExitGameOnTheHomeSceneEndsTheProgramWithStatusZero) {
+    // Both questions put "Yes" at the same place: the dialog's centre moved by (-130, -90).
+    constexpr const char* kWayOut =
+        "2 key back\n"
+        "2.5 down 245 577\n"
+        "2.5 up 245 577\n"
+        "3.7 key back\n"
+        "4.2 down 245 577\n"
+        "4.2 up 245 577\n"
+        "4.3 shot at-the-end.png\n"
+        "30 shot never.png\n";
+    withoutTutorial(writableDir() / "exit");
+    const Result result = runHeadless("exit", kWayOut);
+    ASSERT_EQ(result.code, 0) << result.errors;
+    EXPECT_NE(result.errors.find("onFirebaseEvent Exit_game_show"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("onFirebaseEvent Exit_game_confirm"), std::string::npos) << result.errors;
+    EXPECT_FALSE(fs::exists(writableDir() / "exit" / "at-the-end.png")) << "the program went on after the yes";
+    EXPECT_FALSE(fs::exists(writableDir() / "exit" / "never.png"));
+    EXPECT_TRUE(fs::exists(writableDir() / "exit" / "last.png"));
+
+    // The end hooks flushed the preferences: the first use is over.
+    engine::FileUtils::shared()->setWritablePath((writableDir() / "exit" / "data").string());
+    engine::KeyValueStore::resetForTest();
+    EXPECT_FALSE(engine::KeyValueStore::shared()->getBool("first", true));
+    EXPECT_EQ(engine::KeyValueStore::shared()->getInt("active_day", 0), 1);
 }
 
 }  // namespace
