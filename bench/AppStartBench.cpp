@@ -5,6 +5,7 @@
 // shape built in code (the same sheets, textures and transitions, no layout documents).
 #include "app/GameApplication.h"
 #include "app/HomeScene.h"
+#include "app/SplashScene.h"
 #include "app/YesNoConfirmDialog.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -18,11 +19,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "framework/core/AppSettings.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/documents/TransitionCustom.h"
+#include "framework/ui/text/Localization.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "framework/ui/widgets/FlatButton.h"
 #include "game/classic/GameScene.h"
@@ -171,6 +174,31 @@ void BM_LaunchToInteractiveHome(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LaunchToInteractiveHome)->Unit(benchmark::kMillisecond);
+
+// The splash's own `init` (its layout, the sign-in chain's start, the shared sheets, the art words, the pooled
+// particles and its timers), which the launch handler runs as its ninth step: the split of the launch figure.
+void BM_SplashInit(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareEngine();
+        engine::GLView* view = engine::GLView::create(GameApplication::kViewName);
+        engine::Director::shared()->setOpenGLView(view);
+        const engine::Size design = engine::GLView::designSizeForFrame(view->getFrameSize());
+        view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
+        zorvan::setSupportedLangs(GameApplication::supportedLanguages());
+        zorvan::loadStrings();
+        state.ResumeTiming();
+        engine::RefPtr<SplashScene> splash(zorvan::create<SplashScene>());
+        if (!splash) {
+            state.SkipWithError("the splash could not be built");
+            break;
+        }
+        state.PauseTiming();
+        splash = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SplashInit)->Unit(benchmark::kMillisecond);
 
 // The reference: scenes of the same shape built in code, with the same sheets, textures and transitions.
 
