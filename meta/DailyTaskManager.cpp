@@ -1,6 +1,7 @@
 #include "meta/DailyTaskManager.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
@@ -60,8 +61,9 @@ void DailyTaskManager::loadData() {
     const json document = zorvan::parseMsgPackFile(dailyTaskPath());
     if (!document.is_object())
         return;
+    // Saturated: a float beyond the range of the time would convert with undefined behaviour.
     if (auto t = document.find("t"); t != document.end() && t->is_number())
-        m_refreshTime = t->get<std::int64_t>();
+        m_refreshTime = engine::jsonToInt64(*t).value_or(0);
     auto list = document.find("dt");
     if (list == document.end() || !list->is_array())
         return;
@@ -75,7 +77,7 @@ void DailyTaskManager::loadData() {
             continue;  // not a row of the table: dropped
         engine::RefPtr<Task> task = Task::create(static_cast<int>(row), rows[static_cast<std::size_t>(row)]);
         if (auto n = entry.find("n"); n != entry.end() && n->is_number_integer())
-            task->setProgress(static_cast<int>(n->get<std::int64_t>()));
+            task->setProgress(engine::jsonToInt32(*n).value_or(0));
         if (auto c = entry.find("c"); c != entry.end() && c->is_boolean())
             task->setClaimed(c->get<bool>());
         m_tasks.push_back(task);

@@ -3,13 +3,20 @@
 #include "engine/base/Random.h"
 #include "meta/DailyTaskManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 Task* Task::create(int index, const TaskData& data) {
     return engine::finishCreate(new Task(index, data));
 }
 
 bool Task::increase(int amount) {
     const bool before = isFinished();
-    m_progress += amount;
+    // Saturated: a progress read from the file may already stand at the top of the range.
+    const std::int64_t sum = static_cast<std::int64_t>(m_progress) + amount;
+    m_progress = static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return !before && isFinished();
 }
 
