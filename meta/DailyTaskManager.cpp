@@ -24,6 +24,8 @@ constexpr int kTypeAttTrack = 4;
 constexpr int kTypeSignIn = 5;
 constexpr float kRewardDisplayDelay = 1.2f;
 constexpr int kTypeLogin = 0;
+constexpr int kTypeScore = 1;
+constexpr int kTypeRotate = 3;
 constexpr int kDailyRows = 7;
 
 std::string localDay(std::int64_t t) {
@@ -126,12 +128,47 @@ void DailyTaskManager::checkDailyTaskRefresh() {
     saveData();
 }
 
+void DailyTaskManager::addProgress(int type, int amount) {
+    bool finished = false;
+    for (const auto& task : m_tasks) {
+        if (task->getData().type == type && task->increase(amount))
+            finished = true;
+    }
+    if (finished) {
+        for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->onTaskFinished();
+    }
+    saveData();
+}
+
 void DailyTaskManager::onLoginGame() {
     for (const auto& task : m_tasks) {
         if (task->getData().type == kTypeLogin && !task->isClaimed())
             (void)task->increase(1);
     }
     saveData();
+}
+
+void DailyTaskManager::onGotScore(int points) {
+    addProgress(kTypeScore, points);
+}
+
+void DailyTaskManager::onUsedRotate() {
+    addProgress(kTypeRotate, 1);
+}
+
+bool DailyTaskManager::isLoginGiftReady() const {
+    if (!isReady())
+        return false;
+    const int firstLaunch = Settings::getInt(Settings::kFirstLaunchTime, 0);
+    if (localDay(firstLaunch) == localDay(engine::Clock::shared()->wallSeconds()))
+        return false;
+    return std::any_of(m_tasks.begin(), m_tasks.end(),
+                       [](const auto& task) { return task->getData().type == kTypeLogin && !task->isClaimed(); });
+}
+
+bool DailyTaskManager::isHaveUnclaimedReward() const {
+    return std::any_of(m_tasks.begin(), m_tasks.end(),
+                       [](const auto& task) { return task->isFinished() && !task->isClaimed(); });
 }
 
 void DailyTaskManager::addListener(DailyTaskListener* listener) {

@@ -44,6 +44,15 @@ public:
     [[nodiscard]] bool isReady() const;
     /// When the tasks are of another local day than today: today's tasks (the first seven rows), saved.
     void checkDailyTaskRefresh();
+    /// Score of the classic game: added to every score task (type 1). A task that reaches its target now is
+    /// announced to the listeners; the file is saved.
+    void onGotScore(int points);
+    /// A rotator spent: one more for every rotator task (type 3), announced and saved the same way.
+    void onUsedRotate();
+    /// Tasks are open, today is not the day of the first launch and a login task (type 0) is unclaimed.
+    [[nodiscard]] bool isLoginGiftReady() const;
+    /// Some task has reached its target and is not claimed.
+    [[nodiscard]] bool isHaveUnclaimedReward() const;
     /// A start of the game: one more login for every daily task not yet claimed; the file is saved.
     void onLoginGame();
 
@@ -57,6 +66,7 @@ public:
 private:
     friend class engine::Singleton<DailyTaskManager>;
     DailyTaskManager();
+    void addProgress(int type, int amount);
 
     std::int64_t m_refreshTime = 0;  // seconds since 1970 when the tasks were built
     std::vector<engine::RefPtr<Task>> m_tasks;

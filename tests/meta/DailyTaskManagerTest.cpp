@@ -1,9 +1,11 @@
 #include "meta/DailyTaskManager.h"
 
 #include "engine/base/Random.h"
+#include "framework/platform/storage/Settings.h"
 #include "meta/CoinManager.h"
 #include "meta/Task.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/JavaSideRecorder.h"
 #include "tests/support/RenderFixtures.h"
 
 #include <nlohmann/json.hpp>
@@ -103,6 +105,63 @@ TEST_F(DailyTaskManagerTest, TheFileKeepsIndexProgressAndClaimAndDropsRowsOutsid
     EXPECT_EQ(readFile(),
               (json{{"t", 1768478400},
                     {"dt", json::array({{{"i", 3}, {"n", 120}, {"c", false}}, {{"i", 0}, {"n", 1}, {"c", true}}})}}));
+}
+
+TEST_F(DailyTaskManagerTest, TheDaysTasksCountScoresAndRotatorsAndSayWhatIsDue) {
+    DailyTaskManager* manager = DailyTaskManager::shared();
+    EXPECT_TRUE(manager->getTasks().empty());
+    manager->checkDailyTaskRefresh();
+    ASSERT_EQ(manager->getTasks().size(), 7u);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(manager->getTasks()[static_cast<std::size_t>(i)]->getIndex(), i);
+    EXPECT_TRUE(readFile()["dt"].is_array());
+    manager->checkDailyTaskRefresh();
+    EXPECT_EQ(manager->getTasks().size(), 7u) << "the same day keeps its tasks";
+
+    ClaimCounter counter;
+    manager->addListener(&counter);
+    Task* score = nullptr;
+    Task* rotate = nullptr;
+    for (const auto& task : manager->getTasks()) {
+        if (task->getData().type == 1)
+            score = task.get();
+        if (task->getData().type == 3)
+            rotate = task.get();
+    }
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(rotate, nullptr);
+    EXPECT_FALSE(manager->isHaveUnclaimedReward());
+    manager->onGotScore(score->getData().target - 1);
+    EXPECT_EQ(counter.finished, 0);
+    manager->onGotScore(5);
+    EXPECT_EQ(counter.finished, 1) << "announced when the target is reached";
+    EXPECT_TRUE(manager->isHaveUnclaimedReward());
+    const int rotateProgress = rotate->getProgress();
+    manager->onUsedRotate();
+    EXPECT_EQ(rotate->getProgress(), rotateProgress + 1);
+    EXPECT_EQ(readFile()["dt"][static_cast<std::size_t>(rotate->getIndex())]["n"], rotateProgress + 1);
+    manager->removeListener(&counter);
+}
+
+TEST_F(DailyTaskManagerTest, TheLoginGiftWaitsForTheOpenSwitchAndTheSecondDay) {
+    testing_support::JavaSideRecorder java;
+    testing_support::JavaAnswer open;
+    open.i = 1;
+    java.handle("com/vornix/fenwa/Fenwa", "getIntConfig", "(Ljava/lang/String;)I", open);
+    DailyTaskManager* manager = DailyTaskManager::shared();
+    manager->checkDailyTaskRefresh();
+    const int now = static_cast<int>(kStartWallTime);
+    Settings::set(Settings::kFirstLaunchTime, now);
+    EXPECT_FALSE(manager->isLoginGiftReady()) << "not on the day of the first launch";
+    Settings::set(Settings::kFirstLaunchTime, now - 86400);
+    EXPECT_TRUE(manager->isReady());
+    EXPECT_TRUE(manager->isLoginGiftReady());
+    manager->getTasks().front()->setClaimed(true);
+    EXPECT_FALSE(manager->isLoginGiftReady()) << "the login task is claimed";
+    manager->getTasks().front()->setClaimed(false);
+    open.i = 0;
+    java.handle("com/vornix/fenwa/Fenwa", "getIntConfig", "(Ljava/lang/String;)I", open);
+    EXPECT_FALSE(manager->isReady());
+    EXPECT_FALSE(manager->isLoginGiftReady());
 }
 
 }  // namespace

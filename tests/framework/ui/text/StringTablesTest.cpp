@@ -78,7 +78,16 @@ TEST_F(StringTablesTest, ShippedTablesCoverTheOfferedLanguagesAndTheCodesKeys) {
                           "LEVEL_HELP_TOAST",
                           "BONUS",
                           "+",
-                          "x"};
+                          "x",
+                          "Back Home?",
+                          "SKIP",
+                          "Resume",
+                          "Replay",
+                          "Home",
+                          "Yes",
+                          "Cancel",
+                          "HOW TO PLAY",
+                          "HOW_TO_PLAY_TIP"};
     for (const char* key : keys) EXPECT_TRUE(english.contains(key)) << key;
 }
 
