@@ -107,8 +107,8 @@ TEST_P(MenuResultTest, TheGameActsOnWhatTheMenuReports) {
             advance(0.2f);
             EXPECT_GT(game->getPositionX(), 0.0f);
             EXPECT_EQ(onScene<HomeScene>(director()->getRunningScene()), nullptr);
-            ASSERT_TRUE(stepUntil([] { return dynamic_cast<HomeScene*>(engine::Director::shared()->getRunningScene()); },
-                                  0.3f));
+            ASSERT_TRUE(stepUntil(
+                [] { return dynamic_cast<HomeScene*>(engine::Director::shared()->getRunningScene()); }, 0.3f));
             EXPECT_TRUE(savedFile()["fid"][22].get<bool>()) << "the game was saved before leaving";
             break;
         }
