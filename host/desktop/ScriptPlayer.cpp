@@ -49,4 +49,18 @@ bool ScriptPlayer::deliverDue(double time, std::string& error) {
     return true;
 }
 
+bool ScriptPlayer::hasShotDue(double time) const {
+    const auto& events = m_script.events();
+    for (std::size_t i = m_next; i < events.size() && events[i].time <= time + kTimeTolerance; ++i) {
+        if (events[i].kind == TouchScript::Kind::Shot)
+            return true;
+    }
+    return false;
+}
+
+bool ScriptPlayer::isFinishedBy(double time) const {
+    const auto& events = m_script.events();
+    return events.empty() || events.back().time <= time + kTimeTolerance;
+}
+
 }  // namespace host
