@@ -28,10 +28,10 @@ constexpr double kFirstTouch = 4.0;
 
 /// What the engine logs when a picture, sheet frame, font, sound, particle or skeleton file is missing.
 const char* const kMissingMarkers[] = {
-    "picture not found",   "picture not loaded", "picture does not load", "cannot read picture",
-    "no sprite frame",     "is not cached",      "sheet not found",       "font file not found",
-    "font not loaded",     "cannot open font",   "cannot read font",      "not found; measuring with",
-    "missing sound file",  "cannot decode",      "description not found", "[Skeleton] missing",
+    "picture not found",     "picture not loaded", "picture does not load", "cannot read picture",
+    "no sprite frame",       "is not cached",      "sheet not found",       "font file not found",
+    "font not loaded",       "cannot open font",   "cannot read font",      "not found; measuring with",
+    "missing sound file",    "cannot decode",      "description not found", "[Skeleton] missing",
     "atlas page not loaded",
 };
 
@@ -52,8 +52,8 @@ bool namesMissingResource(const std::string& line) {
     }
     const std::string::size_type dot = name.rfind('.');
     const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-    for (const char* resource : {".png", ".jpg", ".plist", ".fnt", ".ttf", ".otf", ".mp3", ".wav", ".ogg", ".xml",
-                                 ".atlas"}) {
+    for (const char* resource :
+         {".png", ".jpg", ".plist", ".fnt", ".ttf", ".otf", ".mp3", ".wav", ".ogg", ".xml", ".atlas"}) {
         if (extension == resource)
             return true;
     }
@@ -146,8 +146,7 @@ protected:
         const fs::path dir = writableDir() / name;
         fs::create_directories(dir / "data");
         const std::vector<std::uint8_t> bytes = StateManager::encode(saved, 0);
-        testing_support::writeTextFile(dir / "data" / StateManager::kFileName,
-                                       std::string(bytes.begin(), bytes.end()));
+        testing_support::writeTextFile(dir / "data" / StateManager::kFileName, std::string(bytes.begin(), bytes.end()));
         engine::FileUtils* files = engine::FileUtils::shared();
         const std::string own = files->getWritablePath();
         engine::KeyValueStore::shared()->flush();
@@ -169,16 +168,17 @@ protected:
     /// Runs the program headless on the folder's script and saved game; the last frame is "last.png".
     desktop_test::RunResult play(const fs::path& dir, const std::string& script) {
         testing_support::writeTextFile(dir / "script.txt", inTimeOrder(script));
-        desktop_test::RunResult result = desktop_test::runProcess(
-            {desktop_test::kProgram, "--headless", "--writable-dir", (dir / "data").string(), "--touches",
-             "script.txt", "--screenshot", "last.png", "--frames", "60"},
-            {}, dir, dir / "stderr.txt");
+        desktop_test::RunResult result =
+            desktop_test::runProcess({desktop_test::kProgram, "--headless", "--writable-dir", (dir / "data").string(),
+                                      "--touches", "script.txt", "--screenshot", "last.png", "--frames", "60"},
+                                     {}, dir, dir / "stderr.txt");
         // To look at, as the render tests' shots, with the script to play them again.
         if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
             fs::create_directories(keep);
             for (const auto& entry : fs::directory_iterator(dir)) {
                 if (entry.path().extension() == ".png" || entry.path().filename() == "script.txt")
-                    fs::copy_file(entry.path(), fs::path(keep) / (dir.filename().string() + "_" + entry.path().filename().string()),
+                    fs::copy_file(entry.path(),
+                                  fs::path(keep) / (dir.filename().string() + "_" + entry.path().filename().string()),
                                   fs::copy_options::overwrite_existing);
             }
         }
@@ -240,7 +240,8 @@ protected:
     /// The centres of the board's cells in design points.
     std::vector<engine::Vec2> cellCentres(GameScene* game) {
         std::vector<engine::Vec2> centres;
-        for (int i = 0; i < GameScene::kCellCount; ++i) centres.push_back(game->getMetrics().getCellCenter({i % 10, i / 10}));
+        for (int i = 0; i < GameScene::kCellCount; ++i)
+            centres.push_back(game->getMetrics().getCellCenter({i % 10, i / 10}));
         return centres;
     }
 
@@ -274,13 +275,14 @@ T* dialogOn(engine::Node* scene) {
 }
 
 TEST_F(ClassicGameProgramTest, OnlyLogLinesAboutMissingResourcesCount) {
-    const std::string log = "[FileUtils] cannot find file \"/tmp/x/data/dailyTask\"\n"
-                            "[FileUtils] cannot find file \"fenwa/i18n/en.json\"\n"
-                            "[FileUtils] cannot find file \"layout/game/done_dialog.xml\"\n"
-                            "[FileUtils] cannot find file \"anim/block_score.json\"\n"
-                            "[Sprite] no sprite frame named common/x.png\n"
-                            "[Audio] missing sound file \"sounds/clear.mp3\"\n"
-                            "[DesktopJava] onFirebaseEvent Game_enter\n";
+    const std::string log =
+        "[FileUtils] cannot find file \"/tmp/x/data/dailyTask\"\n"
+        "[FileUtils] cannot find file \"fenwa/i18n/en.json\"\n"
+        "[FileUtils] cannot find file \"layout/game/done_dialog.xml\"\n"
+        "[FileUtils] cannot find file \"anim/block_score.json\"\n"
+        "[Sprite] no sprite frame named common/x.png\n"
+        "[Audio] missing sound file \"sounds/clear.mp3\"\n"
+        "[DesktopJava] onFirebaseEvent Game_enter\n";
     EXPECT_EQ(missingResourceLines(log),
               (std::vector<std::string>{"[FileUtils] cannot find file \"layout/game/done_dialog.xml\"",
                                         "[FileUtils] cannot find file \"anim/block_score.json\"",
@@ -345,7 +347,8 @@ TEST_F(ClassicGameProgramTest, DraggingThePieceIntoTheGapClearsTheRowAndSavesThe
         }
     }
     for (int index : {80, 81, 82})
-        EXPECT_NE(after.at(cells[static_cast<std::size_t>(index)]), emptyLook.at(cells[static_cast<std::size_t>(index)]));
+        EXPECT_NE(after.at(cells[static_cast<std::size_t>(index)]),
+                  emptyLook.at(cells[static_cast<std::size_t>(index)]));
     EXPECT_GT(after.differingPixels(before, scoreArea), 0) << "the score label shows the new score";
 
     const nlohmann::json file = savedFileOf(dir);
