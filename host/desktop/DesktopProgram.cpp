@@ -1,5 +1,6 @@
 #include "host/desktop/DesktopProgram.h"
 
+#include "app/GameApplication.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/platform/AudioEngine.h"
@@ -11,13 +12,13 @@
 #include "engine/scene/GLView.h"
 #include "framework/platform/services/Sounds.h"
 #include "host/SettingsFile.h"
-#include "host/desktop/ClassicLauncher.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/DesktopWindow.h"
 #include "host/desktop/HeadlessAudioBackend.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/SdlMixerAudioBackend.h"
 #include "host/desktop/TouchScript.h"
+#include "host/java/DesktopFenwa.h"
 #include "host/java/DesktopJavaSide.h"
 
 #include <SDL.h>
@@ -72,10 +73,11 @@ std::optional<TouchScript> readScript(const std::string& path, std::string& erro
     return script;
 }
 
-/// Draws only the frames a headless run keeps: those its shots and its last frame save. Nothing in the game
-/// reads a drawn frame back, so every frame looks the same whether the ones before it were drawn or not (the
-/// windowed run, which draws them all, gives the same pictures), and a long script costs the game's steps
-/// rather than its pixels.
+/// Draws only the frames a headless run may keep: the first, those its shots save, the last, and those the
+/// script's input follows (a touch can end the program, whose picture is then the frame before it). Nothing in
+/// the game reads a drawn frame back, so every frame looks the same whether the ones before it were drawn or
+/// not (the windowed run, which draws them all, gives the same pictures), and a long script costs the game's
+/// steps rather than its pixels.
 class KeptFramesRenderer : public engine::FrameRenderer {
 public:
     explicit KeptFramesRenderer(std::unique_ptr<engine::SoftwareRenderer> renderer) : m_renderer(std::move(renderer)) {}
@@ -125,7 +127,7 @@ int runFrames(Session& session) {
             const bool finished = scriptDoneFrame.has_value() || session.player.isFinishedBy(time);
             const bool last = finished && frame >= scriptDoneFrame.value_or(frame) +
                                                        static_cast<std::uint64_t>(session.options.frames);
-            session.keptFrames->drawNext(last || session.player.hasShotDue(time));
+            session.keptFrames->drawNext(frame == 0 || last || session.player.hasEventDue(time));
         }
         director->step(dt);
         if (session.window)
@@ -237,17 +239,25 @@ int runDesktopProgram(int argc, const char* const* argv) {
         session.keptFrames = kept.get();
         director->setFrameRenderer(std::move(kept));
     }
-    director->setOpenGLView(engine::GLView::create(ClassicLauncher::kViewName, options.frame));
+    // A window has its own frame; a headless run makes none (the launch makes the phone-sized view) unless
+    // another frame was asked for.
+    if (window || !(options.frame == engine::Size(750.0f, 1334.0f)))
+        director->setOpenGLView(engine::GLView::create(GameApplication::kViewName, options.frame));
 
     // Registers the desktop answers of every Java class, the bridge's and the ads' included; the remote
     // configuration comes from the writable directory's "remote_config.json".
     DesktopJavaSide::shared()->install();
+    if (options.tutorial)
+        DesktopFenwa::shared()->remoteConfig().set("enable_tutorial", 1);
 
     int code = 0;
     {
-        ClassicLauncher launcher(options.tutorial);
-        session.application = &launcher;
-        if (!launcher.launch()) {
+        // The phone's start: the start hook, then the engine's launch of the application it installed.
+        startGameApplication();
+        engine::Application* application = engine::Application::getInstance();
+        session.application = application;
+        const bool launched = application && application->launch();
+        if (!launched || (!director->hasPendingSceneChange() && !director->getRunningScene())) {
             std::fprintf(stderr, "%s: the game could not start\n", kProgram);
             code = 1;
         } else {

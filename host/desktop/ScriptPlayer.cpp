@@ -49,13 +49,9 @@ bool ScriptPlayer::deliverDue(double time, std::string& error) {
     return true;
 }
 
-bool ScriptPlayer::hasShotDue(double time) const {
+bool ScriptPlayer::hasEventDue(double time) const {
     const auto& events = m_script.events();
-    for (std::size_t i = m_next; i < events.size() && events[i].time <= time + kTimeTolerance; ++i) {
-        if (events[i].kind == TouchScript::Kind::Shot)
-            return true;
-    }
-    return false;
+    return m_next < events.size() && events[m_next].time <= time + kTimeTolerance;
 }
 
 bool ScriptPlayer::isFinishedBy(double time) const {

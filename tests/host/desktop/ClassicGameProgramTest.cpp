@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using classic_test::GameSceneTest;
 
 // The first touch comes long after the start, the splash included when the program opens one.
-constexpr double kFirstTouch = 4.0;
+constexpr double kFirstTouch = 5.0;
 
 /// What the engine logs when a picture, sheet frame, font, sound, particle or skeleton file is missing.
 const char* const kMissingMarkers[] = {
@@ -147,6 +147,9 @@ protected:
         fs::create_directories(dir / "data");
         const std::vector<std::uint8_t> bytes = StateManager::encode(saved, 0);
         testing_support::writeTextFile(dir / "data" / StateManager::kFileName, std::string(bytes.begin(), bytes.end()));
+        // The game at once, not the first start's tutorial; and no server to reach.
+        testing_support::writeTextFile(dir / "data" / "remote_config.json", R"({"enable_tutorial": 0})");
+        testing_support::writeTextFile(dir / "settings.json", R"({"base_url": ""})");
         engine::FileUtils* files = engine::FileUtils::shared();
         const std::string own = files->getWritablePath();
         engine::KeyValueStore::shared()->flush();
@@ -168,10 +171,10 @@ protected:
     /// Runs the program headless on the folder's script and saved game; the last frame is "last.png".
     desktop_test::RunResult play(const fs::path& dir, const std::string& script) {
         testing_support::writeTextFile(dir / "script.txt", inTimeOrder(script));
-        desktop_test::RunResult result =
-            desktop_test::runProcess({desktop_test::kProgram, "--headless", "--writable-dir", (dir / "data").string(),
-                                      "--touches", "script.txt", "--screenshot", "last.png", "--frames", "60"},
-                                     {}, dir, dir / "stderr.txt");
+        desktop_test::RunResult result = desktop_test::runProcess(
+            {desktop_test::kProgram, "--headless", "--writable-dir", (dir / "data").string(), "--touches", "script.txt",
+             "--screenshot", "last.png", "--frames", "60", "--settings", "settings.json"},
+            {}, dir, dir / "stderr.txt");
         // To look at, as the render tests' shots, with the script to play them again.
         if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
             fs::create_directories(keep);

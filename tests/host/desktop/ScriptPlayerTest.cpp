@@ -123,20 +123,20 @@ TEST_F(ScriptPlayerTest, AShotThatCannotBeWrittenStopsThePlayWithItsLine) {
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
 }
 
-// A headless run draws only the frames it keeps, so it asks before each frame whether a shot falls due there
-// and whether the script ends there.
-TEST_F(ScriptPlayerTest, ThePlayerTellsBeforeAFrameWhetherAShotOrTheEndFallsDueThere) {
+// A headless run draws only the frames it may keep, so it asks before each frame whether an event falls due
+// there and whether the script ends there.
+TEST_F(ScriptPlayerTest, ThePlayerTellsBeforeAFrameWhetherAnEventOrTheEndFallsDueThere) {
     TouchScript::Error error;
     auto script = TouchScript::parse(
         "0.04 down 1 1\n0.1 shot " + (writableDir() / "a.png").string() + "\n0.1 up 1 1\n0.2 key back\n", error);
     ASSERT_TRUE(script.has_value()) << error.message;
     ScriptPlayer player(*script);
-    std::vector<int> shotFrames;
+    std::vector<int> eventFrames;
     int endFrame = -1;
     for (int frame = 0; frame <= 14; ++frame) {
         const double time = frame / 60.0;
-        if (player.hasShotDue(time))
-            shotFrames.push_back(frame);
+        if (player.hasEventDue(time))
+            eventFrames.push_back(frame);
         if (endFrame < 0 && player.isFinishedBy(time))
             endFrame = frame;
         step(frame == 0 ? 0.0f : kFrame);
@@ -144,7 +144,7 @@ TEST_F(ScriptPlayerTest, ThePlayerTellsBeforeAFrameWhetherAShotOrTheEndFallsDueT
         ASSERT_TRUE(player.deliverDue(time, message)) << message;
         EXPECT_EQ(player.isFinished(), endFrame >= 0) << frame;
     }
-    EXPECT_EQ(shotFrames, std::vector<int>{6});
+    EXPECT_EQ(eventFrames, (std::vector<int>{3, 6, 12}));
     EXPECT_EQ(endFrame, 12);
     EXPECT_TRUE(ScriptPlayer(TouchScript()).isFinishedBy(0.0));
 }
