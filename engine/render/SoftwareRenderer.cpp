@@ -334,7 +334,7 @@ void SoftwareRenderer::drawTexture(const raster::Target& target, const AffineTra
     // would give that colour, so it is filled without sampling.
     if (const std::optional<raster::Pixel> flat = uniformTexel(sampler, textureHeight)) {
         const raster::Pixel color = plain ? *flat : raster::modulated(*flat, tint);
-        raster::fillQuad(target, nodeToDevice, rect, [color](float, float) { return color; });
+        raster::fillQuad(target, nodeToDevice, rect, raster::FlatShader{color});
         return;
     }
     raster::fillQuad(target, nodeToDevice, rect, [&](float s, float t) {
@@ -386,7 +386,7 @@ void SoftwareRenderer::drawQuad(const DrawCommand& command, const raster::Target
             raster::fillDeviceRect(target, topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, tint);
             return;
         }
-        raster::fillQuad(target, nodeToDevice, command.rect, [&](float, float) { return tint; });
+        raster::fillQuad(target, nodeToDevice, command.rect, raster::FlatShader{tint});
         return;
     }
     drawTexture(target, nodeToDevice, command.rect, command.texture, command.textureRect, command.rotatedTexture,
