@@ -257,6 +257,9 @@ int runDesktopProgram(int argc, const char* const* argv) {
         engine::Application* application = engine::Application::getInstance();
         session.application = application;
         const bool launched = application && application->launch();
+        // The game's launch silences the missing-file notice, as a phone's does; the desktop keeps it, so that
+        // a run's log names any file the game asks for and lacks.
+        engine::FileUtils::shared()->setPopupNotify(true);
         if (!launched || (!director->hasPendingSceneChange() && !director->getRunningScene())) {
             std::fprintf(stderr, "%s: the game could not start\n", kProgram);
             code = 1;

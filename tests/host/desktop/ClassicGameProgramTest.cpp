@@ -334,6 +334,8 @@ TEST_F(ClassicGameProgramTest, DraggingThePieceIntoTheGapClearsTheRowAndSavesThe
     const desktop_test::RunResult result = play(dir, script);
     ASSERT_EQ(result.code, 0) << result.errors;
     EXPECT_EQ(missingResourceLines(result.errors), std::vector<std::string>{}) << result.errors;
+    // The check sees missing files: those of the writable directory read before they first exist are named.
+    EXPECT_NE(result.errors.find("cannot find file \"" + (dir / "data").string()), std::string::npos) << result.errors;
 
     const Picture before(dir / "before.png");
     const Picture after(dir / "last.png");
