@@ -93,6 +93,12 @@ bool isSameMonth(std::int64_t a, std::int64_t b) {
     return first.tm_year == second.tm_year && first.tm_mon == second.tm_mon;
 }
 
+bool isSameLocalDay(std::int64_t a, std::int64_t b) {
+    std::tm first = localFields(a);
+    std::tm second = localFields(b);
+    return first.tm_year == second.tm_year && first.tm_mon == second.tm_mon && first.tm_mday == second.tm_mday;
+}
+
 std::int64_t addMonths(std::int64_t t, int n) {
     std::tm fields = localFields(t);
     int year = fields.tm_year + 1900;

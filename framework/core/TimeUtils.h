@@ -25,6 +25,9 @@ namespace zorvan {
 /// Seconds from now until 00:00 local on the first day of the month after t's month.
 [[nodiscard]] std::int64_t getLeftSecondsInMonth(std::int64_t t);
 [[nodiscard]] bool isSameMonth(std::int64_t a, std::int64_t b);
+/// True when a and b fall on the same local calendar date (year, month and day compared, so a day of 23
+/// or 25 hours is still one date).
+[[nodiscard]] bool isSameLocalDay(std::int64_t a, std::int64_t b);
 /// t moved by n calendar months; the last day of a month stays the last day, a day past the target
 /// month's end comes down to it.
 [[nodiscard]] std::int64_t addMonths(std::int64_t t, int n);

@@ -50,7 +50,7 @@ TEST_F(DailyTaskManagerTest, AGiftBoxDrawsItsRotatorsOnceAndPaysTheRestInCoins) 
 }
 
 TEST_F(DailyTaskManagerTest, ATaskReachesItsTargetOnce) {
-    auto task = Task::create(3, DailyTaskManager::templates()[3]);
+    auto task = Task::create(3, DAILY_TASKS_DATA[3]);
     EXPECT_FALSE(task->increase(7999));
     EXPECT_TRUE(task->increase(1));
     EXPECT_FALSE(task->increase(1));
