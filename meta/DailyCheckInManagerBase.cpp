@@ -43,7 +43,8 @@ std::optional<std::int32_t> int32Of(const json& value) {
 
 /// The day number of a record key: decimal digits only, within 32 bits.
 std::optional<int> dayOf(const std::string& key) {
-    if (key.empty() || key.size() > 10 || !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (key.empty() || key.size() > 10 ||
+        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const long long value = std::stoll(key);
     if (value > std::numeric_limits<int>::max())

@@ -78,8 +78,8 @@ bool TaskCell::init(Task* task) {
     const json params = {
         {"icon", rewardIcon(*task)},
         {"amount", zorvan::to_string("x%d", task->getRewardAmount())},
-        {"task_bg", task->getData().type == TaskData::kTypeLogin ? "daily_task/img_login_bg.png"
-                                                                  : "daily_task/img_task_bg.png"},
+        {"task_bg",
+         task->getData().type == TaskData::kTypeLogin ? "daily_task/img_login_bg.png" : "daily_task/img_task_bg.png"},
         // Through the checked formatter: a translation whose conversions do not fit is never a format.
         {"desc", zorvan::formatLocalized(task->getDescKey(), task->getData().target)},
         {"percent", std::to_string(percentOf(*task))},
@@ -203,8 +203,8 @@ void TaskCell::popClaimedMark() {
         return;
     confirm->setScale(0.0f);
     confirm->setVisible(true);
-    confirm->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.1f, 1.4f),
-                                                 engine::ScaleTo::create(0.1f, 1.0f)}));
+    confirm->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.1f, 1.4f), engine::ScaleTo::create(0.1f, 1.0f)}));
 }
 
 void TaskCell::requestSkip() {
@@ -244,9 +244,9 @@ void TaskCell::playSkipAnimation() {
         playClaimAnimation();
         return;
     }
-    skip->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f), engine::FadeOut::create(0.15f),
-                                              engine::Hide::create(),
-                                              engine::CallFunc::create([this] { playClaimAnimation(); })}));
+    skip->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.1f), engine::FadeOut::create(0.15f),
+                                  engine::Hide::create(), engine::CallFunc::create([this] { playClaimAnimation(); })}));
 }
 
 void TaskCell::onEnter() {

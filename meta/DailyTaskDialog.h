@@ -92,7 +92,7 @@ protected:
     void makeContent() override;
 
 private:
-    engine::Label* m_timeLabel = nullptr;             // in the content
+    engine::Label* m_timeLabel = nullptr;            // in the content
     zorvan::SpineAnimation* m_watchSpine = nullptr;  // in the content
     engine::ListView* m_list = nullptr;              // in the content
 };

@@ -33,8 +33,8 @@ bool Task::increase(int amount) {
     const bool before = isFinished();
     // A hand-edited file or a huge gain must not wrap the progress below the target.
     const std::int64_t sum = static_cast<std::int64_t>(m_progress) + amount;
-    m_progress = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                           std::numeric_limits<int>::max()));
+    m_progress = static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     return !before && isFinished();
 }
 

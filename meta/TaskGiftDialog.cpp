@@ -25,7 +25,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 bool TaskGiftDialog::init(Task* task) {
     m_task = task;
     return m_task && DialogBase::init(0.0f);

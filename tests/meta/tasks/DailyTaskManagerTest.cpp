@@ -96,9 +96,9 @@ TEST_F(DailyTaskManagerTest, TheFileKeepsIndexProgressAndClaimAndDropsRowsOutsid
                                    std::string(bytes.begin(), bytes.end()));
     DailyTaskManager* manager = DailyTaskManager::shared();
     ASSERT_EQ(manager->getTasks().size(), 2u);
-    EXPECT_EQ(manager->getTasks()[0]->getData().target, 8000);
-    EXPECT_EQ(manager->getTasks()[0]->getProgress(), 120);
-    EXPECT_TRUE(manager->getTasks()[1]->isClaimed());
+    EXPECT_EQ(manager->getTasks().at(0)->getData().target, 8000);
+    EXPECT_EQ(manager->getTasks().at(0)->getProgress(), 120);
+    EXPECT_TRUE(manager->getTasks().at(1)->isClaimed());
     manager->saveData();
     EXPECT_EQ(readFile(),
               (json{{"t", 1768478400},
