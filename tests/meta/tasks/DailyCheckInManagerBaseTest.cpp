@@ -136,9 +136,9 @@ TEST_F(DailyCheckInTest, TheGiftBoxDaysOfAOneNumberConfiguration) {
         std::vector<int> boxes;
     };
     const Case cases[] = {
-        {4, {3, 5, 7, 9, 11}},     // the first five steps of 2 from day 1
-        {11, {3, 5, 7, 9, 11}},    // on the last day of a round the round stays
-        {12, {13, 15, 17, 19, 21}}, // the next round
+        {4, {3, 5, 7, 9, 11}},       // the first five steps of 2 from day 1
+        {11, {3, 5, 7, 9, 11}},      // on the last day of a round the round stays
+        {12, {13, 15, 17, 19, 21}},  // the next round
     };
     for (const Case& c : cases) {
         setDays(c.days);
