@@ -6,7 +6,8 @@
 #include "engine/scene/Director.h"
 #include "framework/ui/scenes/DialogBase.h"
 #include "framework/ui/util/NodeUtils.h"
-#include "framework/ui/util/ZorvanCache.h"
+#include "game/fallingblock/DropScene.h"
+#include "meta/ShopDialog.h"
 
 #include <cstdlib>
 #include <string>
@@ -58,17 +59,57 @@ int shownNumber(const CoinHud* hud) {
 
 }  // namespace
 
+CoinHud* CoinHud::findCurrent() {
+    return zorvan::findChildById<CoinHud>(zorvan::getDialogTargetScene(), kName);
+}
+
 bool CoinHud::init() {
     if (!FlatButton::init())
         return false;
     setName(kName);
     setText(std::to_string(CoinManager::shared()->getCount(VirtualItemType::Coins)));
     enableBold();
+    setCallBack([this] { openShop(); });
     return true;
+}
+
+void CoinHud::openShop() {
+    if (auto* dropScene = dynamic_cast<DropScene*>(getScene()))
+        dropScene->pauseGame();
+    zorvan::show<ShopDialog>();
+}
+
+void CoinHud::setOnTop(bool onTop) {
+    zorvan::setGlobalZOrderRecursively(this, onTop ? 10 : 0);
+}
+
+engine::Vec2 CoinHud::localCentre() const {
+    engine::Size size = getContentSize();
+    if (size.width == 0.0f || size.height == 0.0f)
+        size = engine::Director::shared()->getVisibleSize();
+    return {size.width / 2, size.height / 2};
+}
+
+engine::Vec2 CoinHud::getWorldPosition() const {
+    return convertToWorldSpace(localCentre());
+}
+
+void CoinHud::showSpark() {
+    if (engine::ParticleSystem* spark = engine::ParticleSystem::create(kSparkParticle)) {
+        spark->setAutoRemoveOnFinish(true);
+        spark->setPosition(localCentre());
+        spark->setGlobalZOrder(10);
+        addChild(spark);
+    }
+    runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
+                                        engine::ScaleTo::create(0.1f, 1.0f)}));
 }
 
 void CoinHud::onEnter() {
     FlatButton::onEnter();
+    // Changes made while it was off the stage were not heard: it starts again from the balance.
+    unschedule(kIncrementsKey);
+    setText(std::to_string(CoinManager::shared()->getCount(VirtualItemType::Coins)));
     CoinManager::shared()->addListener(this);
 }
 
@@ -98,31 +139,6 @@ void CoinHud::onVirtualItemChanged(VirtualItemType type, float) {
                 unschedule(kIncrementsKey);
         },
         0.0f, kIncrementsKey);
-}
-
-CoinHud* CoinHud::findCurrent() {
-    return zorvan::findChildById<CoinHud>(zorvan::getDialogTargetScene(), kName);
-}
-
-engine::Vec2 CoinHud::getWorldPosition() const {
-    engine::Size size = getContentSize();
-    if (size.width == 0.0f || size.height == 0.0f)
-        size = engine::Director::shared()->getVisibleSize();
-    return convertToWorldSpace({size.width / 2, size.height / 2});
-}
-
-void CoinHud::showSpark() {
-    if (auto* spark = dynamic_cast<engine::ParticleSystem*>(ZorvanCache::getParticle("particle/hud_spark.plist"))) {
-        engine::Size size = getContentSize();
-        if (size.width == 0.0f || size.height == 0.0f)
-            size = engine::Director::shared()->getVisibleSize();
-        spark->setAutoRemoveOnFinish(true);
-        spark->setPosition(size.width / 2, size.height / 2);
-        spark->setGlobalZOrder(10);
-        addChild(spark);
-    }
-    runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.1f, 1.1f),
-                                        engine::ScaleTo::create(0.1f, 1.0f)}));
 }
 
 bool GameCoinHud::init() {

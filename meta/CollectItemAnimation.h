@@ -7,6 +7,8 @@
 /// rises there; the caller credits the rotators itself. The node removes itself after 2.2 s.
 class CollectItemAnimation : public engine::Node {
 public:
+    static constexpr int kLocalZOrder = 500;
+
     CollectItemAnimation() = default;
 
     /// The animation on the classic scene at z 500, or nullptr (nothing shown) without one. The type is

@@ -7,6 +7,12 @@ bool LevelUpButton::init() {
     return true;
 }
 
+void LevelUpButton::setAmount(int multiple, int coins) {
+    m_row.setMultiple(multiple);
+    m_row.setAmount(coins);
+    layoutInnerContainer();
+}
+
 void LevelUpButton::onPressStateChangedToPressed() {
     FlatButton::onPressStateChangedToPressed();
     m_row.press(true);

@@ -8,15 +8,19 @@
 #include "meta/CoinHud.h"
 #include "services/AdManager.h"
 
-engine::Vec2 rewardFlightTarget() {
-    if (const CoinHud* hud = CoinHud::findCurrent())
-        return hud->getWorldPosition();
+engine::Vec2 coinFallbackTarget() {
     const engine::Size visible = engine::Director::shared()->getVisibleSize();
     const engine::Rect safe = zorvan::getSafeAreaRect();
     float top = safe.origin.y + safe.size.height - 86.0f;
     if (isBannerOnTop())
         top -= getBannerAdHeight();
     return {visible.width - 120.0f, top};
+}
+
+engine::Vec2 rewardFlightTarget() {
+    if (const CoinHud* hud = CoinHud::findCurrent())
+        return hud->getWorldPosition();
+    return coinFallbackTarget();
 }
 
 void flyRewardToCoinCounter(engine::Node* icon, const engine::Vec2& worldTarget, float endScale) {

@@ -6,6 +6,10 @@ namespace engine {
 class Node;
 }
 
+/// Where rewards fly when no coin counter is on screen: the top right of the safe area (visible width − 120,
+/// safe top − 86), the safe top lowered by the banner when the banner sits on top. In world coordinates.
+[[nodiscard]] engine::Vec2 coinFallbackTarget();
+
 /// Where reward icons fly when they are collected: the coin counter on screen, or without one the top-right
 /// corner of the safe area (below the banner when the banner sits on top). In world coordinates.
 [[nodiscard]] engine::Vec2 rewardFlightTarget();

@@ -32,8 +32,7 @@ void TaskGiftButton::onPressStateChangedToNormal() {
 }
 
 void TaskGiftButton::setCoinAmount(int amount) {
-    if (m_row.amount)
-        m_row.amount->setString(zorvan::L_STR("+") + std::to_string(amount));
+    m_row.setAmount(amount);
 }
 
 void TaskGiftButton::setRotateAmount(int amount) {

@@ -71,6 +71,16 @@ void VideoBonusRow::layout() const {
         coinIcon->setPosition(centre + engine::Vec2(-50, kLowerLine));
 }
 
+void VideoBonusRow::setMultiple(int multiple) const {
+    if (multiplier)
+        multiplier->setString(zorvan::L_STR("x") + std::to_string(multiple));
+}
+
+void VideoBonusRow::setAmount(int coins) const {
+    if (amount)
+        amount->setString(zorvan::L_STR("+") + std::to_string(coins));
+}
+
 void VideoBonusRow::press(bool pressed) const {
     if (row)
         row->setPositionY(row->getPositionY() + (pressed ? -2.0f : 2.0f));

@@ -28,6 +28,10 @@ struct VideoBonusRow {
     /// Places the parts around the row's centre: the icon, "BONUS" and the multiplier on the upper
     /// line, centred together; the coin and the amount on the lower one.
     void layout() const;
+    /// The multiplier reads L_STR("x") and the number.
+    void setMultiple(int multiple) const;
+    /// The amount reads L_STR("+") and the number.
+    void setAmount(int coins) const;
     /// The row sinks by 2 while the button is pressed.
     void press(bool pressed) const;
 };

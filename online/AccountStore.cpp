@@ -1,6 +1,7 @@
 #include "online/AccountStore.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
@@ -18,18 +19,27 @@ std::string accountPath() {
     return engine::FileUtils::shared()->getWritablePath() + AccountStore::kAccountFile;
 }
 
-/// Each key is taken on its own; a value of the wrong kind leaves that field as it was.
+/// Each key is taken on its own; a value of the wrong kind, or a number out of the field's range, leaves
+/// that field as it was.
 void readAccount(const json& doc, AccountInfo& account) {
     if (!doc.is_object())
         return;
     auto number = [&](const char* key, auto& field, bool acceptBool) {
         auto it = doc.find(key);
-        if (it == doc.end())
+        if (it == doc.end() || !(it->is_number() || (acceptBool && it->is_boolean())))
             return;
-        if (it->is_number())
-            field = static_cast<std::remove_reference_t<decltype(field)>>(it->get<double>());
-        if (acceptBool && it->is_boolean())
-            field = it->get<bool>() ? 1 : 0;
+        bool outOfRange = false;
+        if constexpr (sizeof(field) == sizeof(std::int64_t)) {
+            auto value = engine::jsonToInt64(*it, &outOfRange);
+            if (value && !outOfRange)
+                field = *value;
+        } else {
+            auto value = engine::jsonToInt32(*it, &outOfRange);
+            if (value && !outOfRange)
+                field = *value;
+        }
+        if (outOfRange)
+            engine::log("[AccountStore] \"%s\" in the account file is out of range; ignored", key);
     };
     auto text = [&](const char* key, std::string& field) {
         auto it = doc.find(key);
@@ -60,7 +70,7 @@ void AccountStore::loadData() {
     engine::Data bytes = engine::FileUtils::shared()->getDataFromFile(accountPath());
     if (bytes.isNull())
         return;
-    json doc = json::from_msgpack(bytes.bytes(), true, false);
+    json doc = engine::parseMsgpackInput(bytes.getBytes(), bytes.getSize());
     if (doc.is_discarded()) {
         engine::log("[AccountStore] unreadable account file, starting as a guest");
         return;

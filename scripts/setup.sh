@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake g++ pkg-config nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libexpat1-dev
           libzip-dev zlib1g-dev libssl-dev libpng-dev libfreetype-dev fonts-roboto-unhinted
           fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev tzdata clang-format
-          libsdl2-dev libsdl2-mixer-dev xvfb xauth)
+          libsdl2-dev libsdl2-mixer-dev xvfb xauth clang libclang-rt-dev)
 
 missing=()
 for pkg in "${packages[@]}"; do

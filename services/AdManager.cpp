@@ -3,6 +3,7 @@
 #include "engine/base/Singleton.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
+#include "meta/CoinAnimation.h"
 #include "meta/CoinManager.h"
 
 #include <map>
@@ -41,10 +42,12 @@ const std::string& AdManager::getUnitName(int placement) {
 }
 
 void AdManager::sendReward(int placement) {
-    // The extra-rotations video pays its rotator here, before any listener hears of the reward. The coin
-    // videos (11, 12, 21) pay through the coin animation, which comes with the wallet's screens.
+    // Paid before any listener hears of the reward. The coin videos pay through the reveal, which credits the
+    // coins when they reach the counter; the extra-rotations video pays its rotator for the flying one.
     if (placement == kAddRotatePlacement)
         CoinManager::shared()->add(VirtualItemType::Rotate, 1, 1.2f);
+    else if (placement == kCoinShortagePlacement || placement == kGameCoinPlacement || placement == kShopVideoPlacement)
+        (void)CoinAnimation::show(kVideoCoins, true, false, 0.0f, 0.0f);
 }
 
 int AdManager::getFinishedLevelCount() {

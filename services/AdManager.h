@@ -12,6 +12,11 @@ public:
     /// The rewarded videos of the revive offer and of the extra-rotations dialog.
     static constexpr int kRevivePlacement = 9;
     static constexpr int kAddRotatePlacement = 15;
+    /// The rewarded videos whose 50 coins the manager pays itself, through the coin reveal.
+    static constexpr int kCoinShortagePlacement = 11;
+    static constexpr int kGameCoinPlacement = 12;
+    static constexpr int kShopVideoPlacement = 21;
+    static constexpr int kVideoCoins = 50;
 
     /// The one manager, created on first use.
     static AdManager* shared();

@@ -125,6 +125,14 @@ void BaseAdManager::showRewarded(int placement) {
     fenwa::showAd(placement, getUnitName(placement));
 }
 
+void BaseAdManager::showInterstitial(int placement) {
+    if (!isEnabled()) {
+        engine::log("[BaseAdManager]: freq ctrl");
+        return;
+    }
+    fenwa::showAd(placement, getUnitName(placement));
+}
+
 void BaseAdManager::onRewardAdStarted() {
     dismissLoading();
     stamp();

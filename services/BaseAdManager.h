@@ -36,6 +36,8 @@ public:
 
     /// Rewarded video: remembers the placement, reports the click and asks the Java side to show it.
     virtual void showRewarded(int placement);
+    /// Interstitial: nothing while ads are off (logged), else asks the Java side to show it.
+    virtual void showInterstitial(int placement);
 
     /// Asks for the banner: only when ads and the banner rules allow it is it wanted and shown.
     void showBanner();

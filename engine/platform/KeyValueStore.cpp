@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -37,6 +38,34 @@ bool leadingInt(const std::string& text, int& out) {
         value = INT_MIN;
     out = static_cast<int>(value);
     return true;
+}
+
+// The store's one table. SQLite keeps a table's SQL as written, less "IF NOT EXISTS".
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT NULL)";
+constexpr const char* kStoredTable =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT NULL)";
+
+// True when the file holds nothing but the store's own table and its key index (or nothing yet). Anything
+// else would run its own SQL while the store reads or writes: a view named "kv" over a recursive query
+// never ends, a trigger could write anywhere. Reading the schema table runs none of it.
+bool hasOwnSchema(sqlite3* db) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &select, nullptr) != SQLITE_OK)
+        return false;
+    bool own = true;
+    int rc = SQLITE_OK;
+    while (own && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+        const std::string typeText = type ? type : "";
+        const std::string nameText = name ? name : "";
+        own = (typeText == "table" && nameText == "kv" && sql && std::string(sql) == kStoredTable) ||
+              (typeText == "index" && nameText == "sqlite_autoindex_kv_1" && !sql);
+    }
+    sqlite3_finalize(select);
+    return own && rc == SQLITE_DONE;
 }
 
 bool exec(sqlite3* db, const char* sql) {
@@ -103,12 +132,14 @@ bool KeyValueStore::openFile(const std::string& path) {
         log("[KeyValueStore] cannot open \"%s\": %s", path.c_str(), m_db ? sqlite3_errmsg(m_db) : "out of memory");
         return false;
     }
+    if (!hasOwnSchema(m_db)) {
+        log("[KeyValueStore] \"%s\" is not a store of this game", path.c_str());
+        return false;
+    }
     // WAL with normal sync: a commit is in the file once the call returns, so a killed process keeps
     // it, without an fsync per flush.
     if (!exec(m_db, "PRAGMA journal_mode=WAL") || !exec(m_db, "PRAGMA synchronous=NORMAL") ||
-        !exec(m_db,
-              "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-              "value TEXT NOT NULL)")) {
+        !exec(m_db, kCreateTable)) {
         return false;
     }
     sqlite3_stmt* select = nullptr;

@@ -20,8 +20,9 @@ namespace engine {
 ///   - int or bool from text: the text's leading integer (optional sign, then digits; saturated at the
 ///     32-bit range), non-zero meaning true; text without leading digits gives the caller's default;
 ///   - text from an int or bool: the caller's default.
-/// A key never written gives the caller's default. A database that cannot be opened or read is moved
-/// aside as "prefs.db.corrupt" (nothing is lost) and the store starts empty, with a log line.
+/// A key never written gives the caller's default. A database that cannot be opened or read, or that holds
+/// anything but the store's own table, is moved aside as "prefs.db.corrupt" (nothing is lost) and the store
+/// starts empty, with a log line.
 class KeyValueStore {
 public:
     static constexpr const char* kFileName = "prefs.db";

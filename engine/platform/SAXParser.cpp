@@ -1,5 +1,6 @@
 #include "engine/platform/SAXParser.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/platform/FileUtils.h"
 
 #include <expat.h>
@@ -13,7 +14,10 @@ namespace {
 struct ParseState {
     SAXParser* parser = nullptr;
     SAXDelegator* delegator = nullptr;
+    XML_Parser expat = nullptr;
     std::string text;  // the run of character data since the last element event
+    std::size_t depth = 0;
+    bool tooDeep = false;
 };
 
 bool isBlank(const std::string& text) {
@@ -34,21 +38,32 @@ void flushText(ParseState& state) {
 
 void XMLCALL onStart(void* userData, const XML_Char* name, const XML_Char** atts) {
     auto& state = *static_cast<ParseState*>(userData);
+    if (state.tooDeep)
+        return;  // expat may deliver a few events after the stop
     flushText(state);
+    // Delegates build trees that later code walks recursively; expat itself would nest without end.
+    if (++state.depth > kMaxDocumentDepth) {
+        state.tooDeep = true;
+        XML_StopParser(state.expat, XML_FALSE);
+        return;
+    }
     if (state.delegator)
         state.delegator->startElement(state.parser, name, atts);
 }
 
 void XMLCALL onEnd(void* userData, const XML_Char* name) {
     auto& state = *static_cast<ParseState*>(userData);
+    if (state.tooDeep)
+        return;
     flushText(state);
+    --state.depth;
     if (state.delegator)
         state.delegator->endElement(state.parser, name);
 }
 
 void XMLCALL onText(void* userData, const XML_Char* chars, int len) {
     auto& state = *static_cast<ParseState*>(userData);
-    if (len > 0)
+    if (len > 0 && !state.tooDeep)
         state.text.append(chars, static_cast<std::size_t>(len));
 }
 
@@ -74,7 +89,10 @@ bool SAXParser::parse(const char* xmlData, std::size_t dataLength) {
         m_lastError = "out of memory";
         return false;
     }
-    ParseState state{this, m_delegator, {}};
+    ParseState state;
+    state.parser = this;
+    state.delegator = m_delegator;
+    state.expat = parser;
     XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, onStart, onEnd);
     XML_SetCharacterDataHandler(parser, onText);
@@ -89,7 +107,10 @@ bool SAXParser::parse(const char* xmlData, std::size_t dataLength) {
         ok = XML_Parse(parser, xmlData + offset, static_cast<int>(piece), last ? 1 : 0) == XML_STATUS_OK;
         offset += piece;
     }
-    if (!ok) {
+    if (!ok && state.tooDeep) {
+        m_lastError = "elements nest deeper than " + std::to_string(kMaxDocumentDepth) + " at line " +
+                      std::to_string(XML_GetCurrentLineNumber(parser));
+    } else if (!ok) {
         m_lastError = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
                       std::to_string(XML_GetCurrentLineNumber(parser)) + ", column " +
                       std::to_string(XML_GetCurrentColumnNumber(parser));

@@ -17,7 +17,8 @@ public:
     virtual void textHandler(void* ctx, const char* chars, std::size_t len) = 0;
 };
 
-/// An event parser over expat. External entities are never loaded.
+/// An event parser over expat. External entities are never loaded. A document whose elements nest deeper
+/// than kMaxDocumentDepth fails to parse.
 class SAXParser {
 public:
     /// The delegate is borrowed and must outlive every parse call.

@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace engine {
@@ -21,6 +22,10 @@ std::unique_ptr<ZipReader> ZipReader::open(const std::string& path) {
     }
     std::unique_ptr<ZipReader> reader(new ZipReader());
     reader->m_archive = archive;
+    std::error_code sizeError;
+    reader->m_archiveSize = std::filesystem::file_size(path, sizeError);
+    if (sizeError)
+        reader->m_archiveSize = 0;
     reader->m_entryCount = zip_get_num_entries(archive, 0);
     for (std::int64_t i = 0; i < reader->m_entryCount; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
@@ -75,13 +80,34 @@ Data ZipReader::getFileData(const std::string& name) const {
         log("[ZipReader] cannot open entry \"%s\": %s", name.c_str(), zip_strerror(m_archive));
         return {};
     }
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > kMaxEntrySize) {
+        zip_fclose(file);
+        log("[ZipReader] entry \"%s\" declares %llu bytes, more than the reader takes", name.c_str(),
+            static_cast<unsigned long long>(stat.size));
+        return {};
+    }
     std::vector<unsigned char> bytes;
-    if (stat.valid & ZIP_STAT_SIZE)
-        bytes.reserve(static_cast<std::size_t>(stat.size));
+    if (stat.valid & ZIP_STAT_SIZE) {
+        // The header may lie: reserve no more than the archive can really hold for the entry.
+        const bool stored = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_STORE;
+        const std::uint64_t room = m_archiveSize * (stored ? 1 : kMaxInflateRatio);
+        bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(stat.size, room)));
+    }
     unsigned char piece[kReadPiece];
     zip_int64_t got = 0;
-    while ((got = zip_fread(file, piece, sizeof piece)) > 0) bytes.insert(bytes.end(), piece, piece + got);
+    bool tooLarge = false;
+    while ((got = zip_fread(file, piece, sizeof piece)) > 0) {
+        if (bytes.size() + static_cast<std::size_t>(got) > kMaxEntrySize) {
+            tooLarge = true;
+            break;
+        }
+        bytes.insert(bytes.end(), piece, piece + got);
+    }
     zip_fclose(file);
+    if (tooLarge) {
+        log("[ZipReader] entry \"%s\" holds more than the reader takes", name.c_str());
+        return {};
+    }
     if (got < 0) {
         log("[ZipReader] cannot read entry \"%s\"", name.c_str());
         return {};

@@ -20,6 +20,10 @@ class ZipReader {
 public:
     static constexpr std::size_t kMaxNameLength = 512;
     static constexpr std::size_t kReadPiece = 8192;
+    /// getFileData refuses an entry larger than this (declared or read), with a log line.
+    static constexpr std::size_t kMaxEntrySize = 128u << 20;
+    /// Deflate's best compression ratio: a compressed entry cannot hold more than this times the archive.
+    static constexpr std::uint64_t kMaxInflateRatio = 1032;
 
     /// Opens the archive and reads its central directory; nullptr (with a log line) on failure.
     [[nodiscard]] static std::unique_ptr<ZipReader> open(const std::string& path);
@@ -30,7 +34,8 @@ public:
     [[nodiscard]] bool fileExists(const std::string& name) const;
     /// Uncompressed size, or -1 when there is no such entry.
     [[nodiscard]] std::int64_t getFileSize(const std::string& name) const;
-    /// The entry's bytes, handed over without a copy; empty when missing or unreadable.
+    /// The entry's bytes, handed over without a copy; empty when missing, unreadable or larger than
+    /// kMaxEntrySize. The size an entry declares is a hint only: memory grows with the bytes read.
     [[nodiscard]] Data getFileData(const std::string& name) const;
     /// The entries under `dir` ("" for the root), relative to it: files by name, sub-directories once
     /// each, ending in '/'. Sorted.
@@ -57,6 +62,7 @@ private:
 
     mutable std::mutex m_mutex;
     zip* m_archive = nullptr;
+    std::uint64_t m_archiveSize = 0;  // bytes of the archive file
     std::vector<std::string> m_sorted;
     std::int64_t m_entryCount = 0;
     std::int64_t m_current = -1;

@@ -3,8 +3,10 @@
 #include "engine/base/Log.h"
 #include "engine/render/ResourceFiles.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -39,6 +41,27 @@ std::map<std::string, std::string> pairsOf(std::string_view line) {
 float number(const std::map<std::string, std::string>& pairs, const char* key) {
     auto it = pairs.find(key);
     return it == pairs.end() ? 0.0f : std::strtof(it->second.c_str(), nullptr);
+}
+
+constexpr long long kMaxCodePoint = 0x10FFFF;
+constexpr long long kMaxPage = 255;
+
+/// An integer value (ids, pages), read as an integer: 0 when the key is absent or its text has no leading
+/// digits, nullopt when the number lies outside [low, high].
+std::optional<long long> integer(const std::map<std::string, std::string>& pairs, const char* key, long long low,
+                                 long long high) {
+    auto it = pairs.find(key);
+    if (it == pairs.end())
+        return 0;
+    const char* text = it->second.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text)
+        return 0;
+    if (errno == ERANGE || value < low || value > high)
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -88,25 +111,39 @@ bool BitmapFont::parse(std::string_view text) {
             m_lineHeight = number(pairs, "lineHeight");
             m_base = number(pairs, "base");
         } else if (tag == "page") {
-            const auto id = static_cast<std::size_t>(number(pairs, "id"));
-            if (id > 255)
+            const auto page = integer(pairs, "id", 0, kMaxPage);
+            if (!page) {
+                log("[BitmapFont] page id out of range, line skipped");
                 continue;
+            }
+            const auto id = static_cast<std::size_t>(*page);
             if (m_pages.size() <= id)
                 m_pages.resize(id + 1);
             auto it = pairs.find("file");
             if (it != pairs.end())
                 m_pages[id] = it->second;
         } else if (tag == "char") {
+            const auto id = integer(pairs, "id", 0, kMaxCodePoint);
+            const auto page = integer(pairs, "page", 0, kMaxPage);
+            if (!id || !page) {
+                log("[BitmapFont] char id or page out of range, line skipped");
+                continue;
+            }
             Glyph glyph;
             glyph.rect = Rect(number(pairs, "x"), number(pairs, "y"), number(pairs, "width"), number(pairs, "height"));
             glyph.xOffset = number(pairs, "xoffset");
             glyph.yOffset = number(pairs, "yoffset");
             glyph.xAdvance = number(pairs, "xadvance");
-            glyph.page = static_cast<int>(number(pairs, "page"));
-            m_glyphs[static_cast<char32_t>(number(pairs, "id"))] = glyph;
+            glyph.page = static_cast<int>(*page);
+            m_glyphs[static_cast<char32_t>(*id)] = glyph;
         } else if (tag == "kerning") {
-            m_kerning[{static_cast<char32_t>(number(pairs, "first")), static_cast<char32_t>(number(pairs, "second"))}] =
-                number(pairs, "amount");
+            const auto first = integer(pairs, "first", 0, kMaxCodePoint);
+            const auto second = integer(pairs, "second", 0, kMaxCodePoint);
+            if (!first || !second) {
+                log("[BitmapFont] kerning pair out of range, line skipped");
+                continue;
+            }
+            m_kerning[{static_cast<char32_t>(*first), static_cast<char32_t>(*second)}] = number(pairs, "amount");
         }
     }
     return hasCommon;

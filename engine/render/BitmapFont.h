@@ -25,7 +25,8 @@ public:
     /// The font of a ".fnt" file (asset name or full path), or nullptr with a log line when it is
     /// missing or not a font description.
     [[nodiscard]] static const BitmapFont* forFile(const std::string& file);
-    /// Parses ".fnt" text; false when it has no "common" line.
+    /// Parses ".fnt" text; false when it has no "common" line. A char, page or kerning line whose ids lie
+    /// outside their range (code points, pages 0 to 255) is skipped with a log line.
     [[nodiscard]] bool parse(std::string_view text);
 
     [[nodiscard]] float getLineHeight() const { return m_lineHeight; }

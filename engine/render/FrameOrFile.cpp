@@ -2,6 +2,7 @@
 
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
 
 namespace engine {
@@ -20,6 +21,14 @@ NineSliceSprite* createNineSliceFromFrameOrFile(const std::string& name, const R
     if (SpriteFrameCache::shared()->hasSpriteFrame(name))
         return NineSliceSprite::createWithSpriteFrameName(name, capInsets);
     return NineSliceSprite::create(name, capInsets);
+}
+
+SpriteBatchNode* createBatchFromFrameOrFile(const std::string& name, std::size_t capacity) {
+    if (name.empty())
+        return nullptr;
+    if (SpriteFrame* frame = SpriteFrameCache::shared()->getSpriteFrameByName(name))
+        return SpriteBatchNode::createWithTexture(frame->getTexture(), capacity);
+    return SpriteBatchNode::create(name, capacity);
 }
 
 void showFrameOrFile(Sprite* sprite, const std::string& name) {

@@ -1,5 +1,6 @@
 #include "engine/render/RichText.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/render/FontFace.h"
 #include "engine/scene/Renderer.h"
@@ -36,6 +37,18 @@ float parseNumber(const std::string& text, float fallback) {
     return end != text.c_str() ? value : fallback;
 }
 
+// Outlines are a few points wide; a size from the markup is cut to this (a huge one would not even convert
+// to int).
+constexpr float kMaxOutlineSize = 64.0f;
+
+/// An outline width in whole points, from 1 to kMaxOutlineSize; 1 when the text is no number.
+int outlineSizeOf(const std::string& text) {
+    const float size = parseNumber(text, 1.0f);
+    if (!(size >= 1.0f))
+        return 1;  // NaN too
+    return static_cast<int>(std::min(size, kMaxOutlineSize));
+}
+
 std::string valueOf(const RichText::Defaults& defaults, const char* key) {
     auto it = defaults.find(key);
     return it == defaults.end() ? std::string() : it->second;
@@ -45,11 +58,17 @@ bool isSpace(char32_t c) {
     return c == ' ' || c == '\t';
 }
 
+// Every open tag and every run carries a copy of the face and link texts: longer ones are ignored, so
+// memory stays within a fixed multiple of the markup's size.
+constexpr std::size_t kMaxAttributeLength = 1024;
+
 /// Turns markup events into runs; a style stack follows the open tags.
 struct MarkupReader {
     const RichText::Defaults& defaults;
     std::vector<RichText::Run> runs;
     std::vector<RichText::Run> styles;  // text unused: the style of each open tag
+    XML_Parser parser = nullptr;
+    bool tooDeep = false;
 
     explicit MarkupReader(const RichText::Defaults& d) : defaults(d) {
         RichText::Run base;
@@ -59,17 +78,24 @@ struct MarkupReader {
         const std::string outline = valueOf(d, RichText::kKeyOutlineColor);
         if (!outline.empty()) {
             base.outlineColor = parseColor(outline, Color4B(0, 0, 0, 255));
-            base.outlineSize = std::max(1, static_cast<int>(parseNumber(valueOf(d, RichText::kKeyOutlineSize), 1)));
+            base.outlineSize = outlineSizeOf(valueOf(d, RichText::kKeyOutlineSize));
         }
         styles.push_back(base);
     }
 
     void open(const std::string& name, const char** attributes) {
+        if (tooDeep)
+            return;
+        if (styles.size() > kMaxDocumentDepth) {
+            tooDeep = true;
+            XML_StopParser(parser, XML_FALSE);
+            return;
+        }
         RichText::Run style = styles.back();
         auto attribute = [&](const char* key) -> const char* {
             for (const char** a = attributes; a && a[0]; a += 2)
                 if (std::string(a[0]) == key)
-                    return a[1];
+                    return std::char_traits<char>::length(a[1]) <= kMaxAttributeLength ? a[1] : nullptr;
             return nullptr;
         };
         if (name == "font") {
@@ -83,7 +109,7 @@ struct MarkupReader {
             if (const char* color = attribute("color"))
                 style.outlineColor = parseColor(color, style.outlineColor);
             const char* size = attribute("size");
-            style.outlineSize = std::max(1, static_cast<int>(parseNumber(size ? size : "", 1)));
+            style.outlineSize = outlineSizeOf(size ? size : "");
         } else if (name == "u") {
             style.underline = true;
             style.underlineColor = style.color;
@@ -101,11 +127,13 @@ struct MarkupReader {
     }
 
     void close() {
-        if (styles.size() > 1)
+        if (styles.size() > 1 && !tooDeep)
             styles.pop_back();
     }
 
     void text(const char* chars, int length) {
+        if (tooDeep)
+            return;
         std::u32string decoded = decodeUtf8(std::string_view(chars, static_cast<std::size_t>(length)));
         const RichText::Run& style = styles.back();
         if (!runs.empty()) {
@@ -150,6 +178,7 @@ bool RichText::initWithXML(const std::string& markup, const Defaults& defaults) 
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"), &XML_ParserFree);
     bool parsed = false;
     if (parser) {
+        reader.parser = parser.get();
         XML_SetUserData(parser.get(), &reader);
         XML_SetElementHandler(parser.get(), &onStart, &onEnd);
         XML_SetCharacterDataHandler(parser.get(), &onText);
@@ -293,14 +322,29 @@ void RichText::layout() const {
                 continue;  // the token starts the new line
             }
             if (wrap > 0.0f && width > wrap) {
-                // A word wider than the whole line: as many characters as fit, at least one.
-                std::size_t k = i + 1;
-                while (k < j && measure(r, std::u32string_view(text.data() + i, k + 1 - i)) <= wrap) ++k;
-                append(r, std::u32string_view(text.data() + i, k - i),
-                       measure(r, std::u32string_view(text.data() + i, k - i)));
-                i = k;
-                if (i < j)
-                    finishLine(r, true);
+                // A word wider than the whole line: on each line as many characters as fit, at least one.
+                // The count is found by doubling, then halving, so the work follows what fits on a line
+                // rather than the length of the word.
+                while (i < j) {
+                    auto fits = [&](std::size_t count) {
+                        return measure(r, std::u32string_view(text.data() + i, count)) <= wrap;
+                    };
+                    std::size_t count = 1;
+                    std::size_t stride = 1;
+                    while (count + stride <= j - i && fits(count + stride)) {
+                        count += stride;
+                        stride *= 2;
+                    }
+                    for (stride /= 2; stride > 0; stride /= 2) {
+                        if (count + stride <= j - i && fits(count + stride))
+                            count += stride;
+                    }
+                    append(r, std::u32string_view(text.data() + i, count),
+                           measure(r, std::u32string_view(text.data() + i, count)));
+                    i += count;
+                    if (i < j)
+                        finishLine(r, true);
+                }
                 continue;
             }
             append(r, token, width);

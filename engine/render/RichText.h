@@ -64,8 +64,9 @@ public:
         float top = 0.0f;  // y of the line's top edge
     };
 
-    /// Returns an autoreleased rich text. Markup that is not well formed shows as plain text in the
-    /// default style, with a log line.
+    /// Returns an autoreleased rich text. Markup that is not well formed, or whose tags nest deeper than
+    /// kMaxDocumentDepth, shows as plain text in the default style, with a log line. A face or link longer
+    /// than 1024 bytes is ignored; outline sizes are cut to 1 to 64 points.
     static RichText* createWithXML(const std::string& markup, const Defaults& defaults = {});
 
     void setIgnoreContentAdaptWithSize(bool ignore);

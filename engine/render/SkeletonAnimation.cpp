@@ -1,6 +1,8 @@
 #include "engine/render/SkeletonAnimation.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/render/ResourceFiles.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Renderer.h"
@@ -10,19 +12,37 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::json;
 
-/// The latest keyframe time anywhere under a timeline tree: the animation's duration.
+/// Keyframes closer together than this cannot come from a real animation; such a length would make a
+/// looping track end its loop millions of times a frame. Tinier durations (denormals too) count as 0.
+constexpr double kMinDuration = 1e-3;
+
+/// A number as a float: `fallback` when it is not a number, clamped to the float range (a double beyond it
+/// has no float value).
+float floatOf(const Json& value, float fallback) {
+    if (!value.is_number())
+        return fallback;
+    const double number = value.get<double>();
+    if (std::isnan(number))
+        return fallback;
+    const double limit = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(number, -limit, limit));
+}
+
+/// The latest keyframe time anywhere under a timeline tree: the animation's duration. The document's
+/// nesting is bounded when it is parsed, so the recursion is too.
 float latestTime(const Json& node) {
     float latest = 0.0f;
     if (node.is_object()) {
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (it.key() == "time" && it.value().is_number())
-                latest = std::max(latest, it.value().get<float>());
+                latest = std::max(latest, floatOf(it.value(), 0.0f));
             else
                 latest = std::max(latest, latestTime(it.value()));
         }
@@ -32,14 +52,19 @@ float latestTime(const Json& node) {
     return latest;
 }
 
-std::string stringOf(const Json& object, const char* key) {
+std::string stringOf(const Json& object, const char* key, const std::string& fallback = std::string()) {
     auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 float numberOf(const Json& object, const char* key, float fallback) {
     auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<float>() : fallback;
+    return it == object.end() ? fallback : floatOf(*it, fallback);
+}
+
+int intOf(const Json& object, const char* key, int fallback) {
+    auto it = object.find(key);
+    return it == object.end() || !it->is_number() ? fallback : jsonToInt32(*it).value_or(fallback);
 }
 
 /// "rrggbbaa" (or "rrggbb"); `fallback` when it is not a colour.
@@ -162,7 +187,7 @@ void readTimelines(const Json& animation, const std::map<std::string, int>& bone
 }
 
 bool readSkeletonJson(const std::string& text, SkeletonData& data) {
-    const Json root = Json::parse(text, nullptr, false);
+    const Json root = parseJsonInput(text);
     if (root.is_discarded() || !root.is_object())
         return false;
     std::map<std::string, int> boneIndex;
@@ -207,9 +232,9 @@ bool readSkeletonJson(const std::string& text, SkeletonData& data) {
             SkeletonData::EventKey key;
             key.name = e.key();
             if (e.value().is_object()) {
-                key.intValue = e.value().value("int", 0);
-                key.floatValue = e.value().value("float", 0.0f);
-                key.stringValue = e.value().value("string", std::string());
+                key.intValue = intOf(e.value(), "int", 0);
+                key.floatValue = numberOf(e.value(), "float", 0.0f);
+                key.stringValue = stringOf(e.value(), "string");
             }
             eventDefaults[e.key()] = key;
         }
@@ -219,6 +244,8 @@ bool readSkeletonJson(const std::string& text, SkeletonData& data) {
             SkeletonData::Animation animation;
             animation.name = a.key();
             animation.duration = latestTime(a.value());
+            if (!(animation.duration >= kMinDuration))
+                animation.duration = 0.0f;
             if (a.value().is_object()) {
                 if (auto events = a.value().find("events"); events != a.value().end() && events->is_array()) {
                     for (const Json& e : *events) {
@@ -226,10 +253,10 @@ bool readSkeletonJson(const std::string& text, SkeletonData& data) {
                             continue;
                         SkeletonData::EventKey key = eventDefaults[stringOf(e, "name")];
                         key.name = stringOf(e, "name");
-                        key.time = e.value("time", 0.0f);
-                        key.intValue = e.value("int", key.intValue);
-                        key.floatValue = e.value("float", key.floatValue);
-                        key.stringValue = e.value("string", key.stringValue);
+                        key.time = numberOf(e, "time", 0.0f);
+                        key.intValue = intOf(e, "int", key.intValue);
+                        key.floatValue = numberOf(e, "float", key.floatValue);
+                        key.stringValue = stringOf(e, "string", key.stringValue);
                         animation.events.push_back(key);
                     }
                     std::stable_sort(animation.events.begin(), animation.events.end(),
@@ -303,6 +330,16 @@ void readAtlas(const std::string& text, std::vector<std::string>& pages,
     }
 }
 
+/// Parsed skeletons by their files, shared by every node made from them. A reset forgets them: tests and
+/// fuzz inputs write new files under old names.
+struct ParsedSkeletons {
+    std::map<std::string, std::shared_ptr<const SkeletonData>> byFiles;
+};
+
+std::map<std::string, std::shared_ptr<const SkeletonData>>& parsedSkeletons() {
+    return Singleton<ParsedSkeletons>::get()->byFiles;
+}
+
 }  // namespace
 
 const SkeletonData::Animation* SkeletonData::findAnimation(const std::string& name) const {
@@ -338,7 +375,7 @@ bool SkeletonAnimation::initWithJsonFile(const std::string& skeletonFile, const 
             (jsonPath.empty() ? skeletonFile : atlasFile).c_str());
         return false;
     }
-    static std::map<std::string, std::shared_ptr<const SkeletonData>> parsed;
+    auto& parsed = parsedSkeletons();
     const std::string key = jsonPath + "\n" + atlasPath;
     auto it = parsed.find(key);
     if (it == parsed.end()) {

@@ -13,7 +13,8 @@ namespace engine {
 
 /// What the JSON skeleton says, as far as playing and drawing it needs: bones with their setup pose,
 /// slots, skins with their attachments, events, animations with their durations (the last keyframe
-/// time), event keys and bone and slot timelines, and the atlas's pages and regions.
+/// time; under a millisecond counts as 0), event keys and bone and slot timelines, and the atlas's pages
+/// and regions.
 struct SkeletonData {
     struct Bone {
         std::string name;

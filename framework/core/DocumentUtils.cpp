@@ -1,6 +1,7 @@
 #include "framework/core/DocumentUtils.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -16,42 +17,38 @@ namespace {
 constexpr int kLoggedTextLimit = 200;
 
 nlohmann::json decodeMsgPack(const engine::Data& data) {
-    try {
-        return nlohmann::json::from_msgpack(data.bytes(), true, true);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    nlohmann::json value = engine::parseMsgpackInput(data.getBytes(), data.getSize());
+    return value.is_discarded() ? nlohmann::json() : value;
 }
 
 }  // namespace
 
 nlohmann::json parseJson(const std::string& text) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const std::exception&) {
+    nlohmann::json value = engine::parseJsonInput(text);
+    if (value.is_discarded()) {
         engine::log("Invalid json: %.*s", kLoggedTextLimit, text.c_str());
         return nullptr;
     }
+    return value;
 }
 
 nlohmann::json parseJsonFile(const std::string& path) {
     std::string text = engine::FileUtils::shared()->getStringFromFile(path);
     if (text.empty())
         return nullptr;
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const std::exception&) {
+    nlohmann::json value = engine::parseJsonInput(text);
+    if (value.is_discarded()) {
         engine::log("Fail to parse: %s", path.c_str());
         return nullptr;
     }
+    return value;
 }
 
 nlohmann::json parseMsgPackFile(const std::string& path) {
     engine::Data data = engine::FileUtils::shared()->getDataFromFile(path);
     if (data.isNull())
         return nullptr;
-    nlohmann::json value = decodeMsgPack(data);
-    return value.is_discarded() ? nlohmann::json() : value;
+    return decodeMsgPack(data);
 }
 
 std::string to_string(const char* format, ...) {

@@ -1,5 +1,6 @@
 #include "game/board/ShapeConfig.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
@@ -93,7 +94,7 @@ void ShapeConfig::loadFromText(const std::string& text) {
     m_groups.clear();
     m_rule1 = Config();
     m_rule2 = Config();
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json root = engine::parseJsonInput(text);
     if (root.is_discarded()) {
         engine::log("[ShapeConfig]: %s is missing or not valid JSON", kAssetName);
     } else if (!readDocument(root)) {

@@ -1,5 +1,7 @@
 #include "game/board/ShapeData.h"
 
+#include "engine/base/Log.h"
+
 ShapeData::ShapeData(const std::string& cells, int id) {
     init(cells, id);
 }
@@ -9,15 +11,26 @@ void ShapeData::init(const std::string& cells, int id) {
     m_cells.clear();
     m_width = 0;
     m_height = 1;
+    bool cut = false;
     for (char ch : cells) {
         if (ch == '0' || ch == '1') {
+            if (m_width > kMaxSide) {
+                cut = true;
+                continue;
+            }
             m_cells.push_back(ch == '1');
             ++m_width;
         } else {
+            if (m_height > kMaxSide) {
+                cut = true;
+                break;
+            }
             m_width = 0;
             ++m_height;
         }
     }
+    if (cut)
+        engine::log("[ShapeData] cells of piece %d are larger than the board: %.40s", id, cells.c_str());
     m_id = id;
     m_parsedCells = m_cells;
     m_rotation = 0;

@@ -11,6 +11,10 @@ class ShapeData {
 public:
     /// Largest side of a piece that a saved game may bring back.
     static constexpr int kMaxSavedSide = 5;
+    /// Largest side of a piece that can fit: the board's. Of a grid wider or taller only the first
+    /// kMaxSide + 1 columns and rows are kept, with a log line: it still never fits, and turning it costs
+    /// what a piece costs instead of the square of the string's length.
+    static constexpr int kMaxSide = 10;
 
     explicit ShapeData(const std::string& cells = std::string(), int id = 0);
 

@@ -20,4 +20,7 @@ public:
     /// The world position of the rotate button ("btn_rotate"), where collected rotators fly; the visible
     /// centre while the scene has none.
     [[nodiscard]] engine::Vec2 getRotateBtnPosition();
+    /// The rotate button's answer to a collected rotator: a spark at its centre and a bounce; nothing
+    /// without the button.
+    void showRotateBtnSpark();
 };

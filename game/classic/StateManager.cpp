@@ -1,5 +1,6 @@
 #include "game/classic/StateManager.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
@@ -29,25 +30,7 @@ using nlohmann::json;
 
 /// Any number (a float truncated toward zero, clamped to the int32 range) or a boolean.
 std::optional<std::int32_t> toInt32(const json& value) {
-    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    if (value.is_boolean())
-        return value.get<bool>() ? 1 : 0;
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        return v > static_cast<std::uint64_t>(kMax) ? kMax : static_cast<std::int32_t>(v);
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        return v > kMax ? kMax : v < kMin ? kMin : static_cast<std::int32_t>(v);
-    }
-    if (value.is_number_float()) {
-        const double v = value.get<double>();
-        if (std::isnan(v))
-            return std::nullopt;
-        return v >= kMax ? kMax : v <= kMin ? kMin : static_cast<std::int32_t>(v);
-    }
-    return std::nullopt;
+    return engine::jsonToInt32(value);
 }
 
 std::optional<float> toFloat(const json& value) {
@@ -118,7 +101,7 @@ void StateManager::loadData() {
     if (files->isFileExist(path)) {
         const engine::Data bytes = files->getDataFromFile(path);
         // Strict: bytes after the one value make the whole file invalid.
-        const json document = json::from_msgpack(bytes.bytes(), true, false);
+        const json document = engine::parseMsgpackInput(bytes.getBytes(), bytes.getSize());
         if (document.is_discarded()) {
             engine::log("Invalid state file");
         } else {

@@ -1,8 +1,11 @@
 #include "host/java/DesktopRemoteConfig.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace host {
@@ -35,7 +38,7 @@ bool DesktopRemoteConfig::loadFile(const std::string& path) {
     auto* files = engine::FileUtils::shared();
     if (!files->isFileExist(path))
         return false;
-    nlohmann::json doc = nlohmann::json::parse(files->getStringFromFile(path), nullptr, false);
+    nlohmann::json doc = engine::parseJsonInput(files->getStringFromFile(path));
     if (!doc.is_object()) {
         engine::log("[RemoteConfig] %s is not a JSON object, keeping the defaults", path.c_str());
         return false;
@@ -48,12 +51,23 @@ int DesktopRemoteConfig::getInt(const std::string& key) const {
     auto found = m_values.find(key);
     if (found == m_values.end())
         return 0;
-    if (found->is_number())
-        return static_cast<int>(found->get<double>());
+    if (found->is_number()) {
+        bool saturated = false;
+        const int value = engine::jsonToInt32(*found, &saturated).value_or(0);
+        if (saturated)
+            engine::log("[RemoteConfig] %s is out of the integer range; saturated to %d", key.c_str(), value);
+        return value;
+    }
     if (found->is_boolean())
         return found->get<bool>() ? 1 : 0;
-    if (found->is_string())
-        return std::atoi(found->get_ref<const std::string&>().c_str());
+    if (found->is_string()) {
+        // strtoll saturates where atoi would overflow.
+        const long long value = std::strtoll(found->get_ref<const std::string&>().c_str(), nullptr, 10);
+        const long long clamped = std::clamp<long long>(value, INT_MIN, INT_MAX);
+        if (clamped != value)
+            engine::log("[RemoteConfig] %s is out of the integer range; saturated to %lld", key.c_str(), clamped);
+        return static_cast<int>(clamped);
+    }
     return 0;
 }
 

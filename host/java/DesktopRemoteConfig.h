@@ -22,7 +22,8 @@ public:
     /// Sets one key (tests, the debug console).
     void set(const std::string& key, const nlohmann::json& value);
 
-    /// An integer key: its number, or the leading integer of its text; 0 for an unknown key.
+    /// An integer key: its number (truncated), or the leading integer of its text; a value beyond the range
+    /// of int is saturated, with a log line. 0 for an unknown key.
     [[nodiscard]] int getInt(const std::string& key) const;
     /// A text key: its text, or the decimal form of its number; empty for an unknown key.
     [[nodiscard]] std::string getString(const std::string& key) const;

@@ -30,6 +30,23 @@ TEST_F(AccountStoreTest, WithoutAnAccountTheTokenIsEmptyAndTheIdZero) {
     EXPECT_EQ(AccountStore::shared()->getAccountId(), 0);
 }
 
+TEST_F(AccountStoreTest, NumbersOutOfTheirFieldsRangeLeaveTheFieldWithALog) {
+    writeAccountFile({{"id", 3.05e9}, {"token", "tk"}, {"type", -1e300}, {"ts", 1e300}});
+    AccountStore::shared()->loadData();
+    const AccountInfo& account = AccountStore::shared()->getAccount();
+    EXPECT_EQ(account.id, 0);
+    EXPECT_EQ(account.type, 0);
+    EXPECT_EQ(account.ts, 0);
+    EXPECT_EQ(account.token, "tk") << "the other keys are still read";
+    EXPECT_TRUE(logs().contains("[AccountStore] \"id\" in the account file is out of range"));
+    EXPECT_TRUE(logs().contains("[AccountStore] \"ts\" in the account file is out of range"));
+
+    writeAccountFile({{"id", 2147483647}, {"ts", 4102444800.0}});
+    AccountStore::shared()->loadData();
+    EXPECT_EQ(AccountStore::shared()->getAccount().id, 2147483647);
+    EXPECT_EQ(AccountStore::shared()->getAccount().ts, 4102444800);
+}
+
 TEST_F(AccountStoreTest, TheAccountFileIsReadKeyByKey) {
     writeAccountFile({{"id", 77.9},
                       {"token", "tk"},

@@ -1,6 +1,7 @@
 #include "framework/platform/services/QuantileManager.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
@@ -194,7 +195,7 @@ void QuantileManager::loadData() {
     if (!files->isFileExist(path))
         return;
     engine::Data bytes = files->getDataFromFile(path);
-    json document = json::from_msgpack(bytes.bytes(), true, false);
+    json document = engine::parseMsgpackInput(bytes.getBytes(), bytes.getSize());
     if (document.is_discarded() || !document.is_object()) {
         engine::log("Invalid quantile file");
         return;

@@ -1,5 +1,6 @@
 #include "framework/platform/services/ZipResLoader.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainLoop.h"
 #include "engine/platform/FileUtils.h"
@@ -86,7 +87,7 @@ std::string ZipResLoader::loadText(const std::string& name) const {
 nlohmann::json ZipResLoader::loadMsgPack(const std::string& name) const {
     engine::Data data = loadData(name);
     // Strict: the whole entry must be one document. Errors come back as a discarded value, not an exception.
-    nlohmann::json value = nlohmann::json::from_msgpack(data.bytes(), true, false);
+    nlohmann::json value = engine::parseMsgpackInput(data.getBytes(), data.getSize());
     return value.is_discarded() ? nlohmann::json() : value;
 }
 
@@ -181,12 +182,12 @@ nlohmann::json loadMsgpackInZip(const std::string& zipPath, const std::string& e
         engine::log("Fail to load: %s", entryName.c_str());
         return nullptr;
     }
-    try {
-        return nlohmann::json::from_msgpack(data.bytes(), true, true);
-    } catch (const std::exception&) {
+    nlohmann::json value = engine::parseMsgpackInput(data.getBytes(), data.getSize());
+    if (value.is_discarded()) {
         engine::log("Fail to parse: %s", entryName.c_str());
         return nullptr;
     }
+    return value;
 }
 
 }  // namespace zorvan

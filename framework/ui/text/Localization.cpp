@@ -1,5 +1,6 @@
 #include "framework/ui/text/Localization.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -55,7 +56,7 @@ void readStringFile(const std::string& path, Table& table) {
     }
     if (text.empty())
         return;
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json document = engine::parseJsonInput(text);
     if (!document.is_object())
         return;
     for (const auto& [key, value] : document.items()) {
@@ -242,7 +243,7 @@ void setExtraStringTableDir(const std::string& directory) {
 bool loadExtraStringTable(const std::string& jsonText) {
     if (jsonText.empty())
         return false;
-    nlohmann::json document = nlohmann::json::parse(jsonText, nullptr, false);
+    nlohmann::json document = engine::parseJsonInput(jsonText);
     if (document.is_discarded())
         return false;
     if (!document.is_object())

@@ -38,6 +38,20 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// printf pads to any width it is given: "%999999999d" from a translation would take seconds and gigabytes.
+constexpr int kMaxFieldWidth = 255;
+
+// Reads the digits of a width or precision at `i`; false when they ask for more than kMaxFieldWidth.
+bool readFieldWidth(const std::string& format, std::size_t& i) {
+    int value = 0;
+    for (; i < format.size() && isDigit(format[i]); ++i) {
+        value = value * 10 + (format[i] - '0');
+        if (value > kMaxFieldWidth)
+            return false;
+    }
+    return true;
+}
+
 // Collects the conversions; false for anything printf would not read safely.
 bool parseConversions(const std::string& format, std::vector<Conversion>& out) {
     std::size_t i = 0;
@@ -62,10 +76,12 @@ bool parseConversions(const std::string& format, std::vector<Conversion>& out) {
             i = start;
         }
         while (i < n && std::strchr("-+ #0'", format[i])) ++i;
-        while (i < n && isDigit(format[i])) ++i;
+        if (!readFieldWidth(format, i))
+            return false;
         if (i < n && format[i] == '.') {
             ++i;
-            while (i < n && isDigit(format[i])) ++i;
+            if (!readFieldWidth(format, i))
+                return false;
         }
         if (i < n && format[i] == '*')
             return false;

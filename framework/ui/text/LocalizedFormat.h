@@ -13,8 +13,8 @@ namespace zorvan {
 enum class FormatArgKind { Int, Long, LongLong, Double, CString, Pointer };
 
 /// True when the printf format consumes exactly arguments of these kinds: every conversion known and
-/// matching its argument, no '*' widths, no "%n", positional ("%1$d") and plain conversions not mixed,
-/// every positional argument up to the highest one used.
+/// matching its argument, no '*' widths, no width or precision above 255, no "%n", positional ("%1$d") and
+/// plain conversions not mixed, every positional argument up to the highest one used.
 [[nodiscard]] bool formatMatches(const std::string& format, const std::vector<FormatArgKind>& kinds);
 
 namespace detail {

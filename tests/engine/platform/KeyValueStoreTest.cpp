@@ -135,4 +135,30 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(reopen()->getInt("finish_count", 0), 6);
 }
 
+TEST_F(KeyValueStoreTest, AFileThatIsNotAStoreIsMovedAsideUnread) {
+    // A view named like the store's table over a query that never ends, and a store with a trigger.
+    const char* schemas[] = {
+        "CREATE VIEW kv AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
+        "SELECT 'k' || n AS key, 1 AS type, n AS value FROM c",
+        "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT NULL); "
+        "CREATE TRIGGER t AFTER INSERT ON kv BEGIN DELETE FROM kv; END",
+    };
+    for (const char* schema : schemas) {
+        KeyValueStore::resetForTest();
+        for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-shm", "prefs.db.corrupt"})
+            std::filesystem::remove(writableDir() / name);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((writableDir() / "prefs.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+
+        EXPECT_EQ(store()->getInt("k1", -1), -1) << schema;
+        EXPECT_TRUE(logs().contains("is not a store of this game"));
+        EXPECT_TRUE(std::filesystem::exists(writableDir() / "prefs.db.corrupt"));
+        store()->setInt("k1", 6);
+        ASSERT_TRUE(store()->flush());
+        EXPECT_EQ(reopen()->getInt("k1", 0), 6) << "the new store is the game's own";
+    }
+}
+
 }  // namespace

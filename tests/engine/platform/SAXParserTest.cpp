@@ -1,5 +1,6 @@
 #include "engine/platform/SAXParser.h"
 
+#include "engine/base/JsonInput.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/EngineTest.h"
 
@@ -94,6 +95,20 @@ TEST_F(SAXParserTest, ExternalEntitiesAreNotLoaded) {
     std::string xml = "<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + path + "\">]><a>&x;</a>";
     parseText(xml);
     for (const auto& event : delegator.events) EXPECT_EQ(event.find("secret"), std::string::npos) << event;
+}
+
+TEST_F(SAXParserTest, ElementsNestedDeeperThanTheLimitFailThePass) {
+    auto nested = [](std::size_t depth) {
+        std::string xml;
+        for (std::size_t i = 0; i < depth; ++i) xml += "<a>";
+        for (std::size_t i = 0; i < depth; ++i) xml += "</a>";
+        return xml;
+    };
+    EXPECT_TRUE(parseText(nested(engine::kMaxDocumentDepth)));
+    delegator.events.clear();
+    EXPECT_FALSE(parseText(nested(engine::kMaxDocumentDepth + 1)));
+    EXPECT_EQ(parser.getLastError(), "elements nest deeper than 256 at line 1");
+    EXPECT_EQ(delegator.events.size(), engine::kMaxDocumentDepth) << "no event past the limit";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/platform/ZipReader.h"
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/RenderFixtures.h"
 
 #include <zip.h>
 
@@ -121,6 +122,32 @@ TEST_F(ZipReaderTest, NonArchivesFailToOpenWithALog) {
     std::fclose(file);
     EXPECT_EQ(ZipReader::open(garbage), nullptr);
     EXPECT_TRUE(logs().contains("[ZipReader] cannot open"));
+}
+
+TEST_F(ZipReaderTest, AnEntryDeclaringAHugeSizeIsRefusedWithoutAllocatingIt) {
+    const std::string path = (writableDir() / "liar.zip").string();
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    add(archive, "claims", "five!");
+    ASSERT_EQ(zip_set_file_compression(archive, 0, ZIP_CM_STORE, 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    // The entry's uncompressed size, in the local and in the central header: 3.75 GiB.
+    std::string bytes = testing_support::readFileBytes(path);
+    auto patch = [&](const char* signature, std::size_t offset) {
+        const std::size_t at = bytes.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + offset, 4, std::string("\x00\x00\x00\xf0", 4));
+    };
+    patch("PK\x03\x04", 22);
+    patch("PK\x01\x02", 24);
+    testing_support::writeTextFile(path, bytes);
+
+    auto reader = ZipReader::open(path);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->getFileSize("claims"), 0xf0000000ll);
+    EXPECT_TRUE(reader->getFileData("claims").isNull());
+    EXPECT_TRUE(logs().contains("declares 4026531840 bytes, more than the reader takes"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/render/RichText.h"
 
+#include "engine/base/JsonInput.h"
+
 #include "engine/render/FontFace.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
@@ -81,6 +83,59 @@ TEST_F(RichTextTest, MalformedMarkupShowsAsPlainText) {
     EXPECT_EQ(engine::encodeUtf8(text->getRuns()[0].text), "Tom & <b>Jerry");
     EXPECT_TRUE(logs().contains("[RichText] markup is not well formed"));
     EXPECT_GT(text->getContentSize().width, 0.0f);
+}
+
+TEST_F(RichTextTest, MarkupNestedTooDeepShowsAsPlainTextAndLongLinksAreIgnored) {
+    std::string markup;
+    for (std::size_t i = 0; i < engine::kMaxDocumentDepth; ++i) markup += "<u>";
+    markup += "x";
+    for (std::size_t i = 0; i < engine::kMaxDocumentDepth; ++i) markup += "</u>";
+    RichText* deep = RichText::createWithXML(markup, defaults());
+    ASSERT_NE(deep, nullptr);
+    ASSERT_EQ(deep->getRuns().size(), 1u);
+    EXPECT_EQ(engine::encodeUtf8(deep->getRuns()[0].text), markup);
+    EXPECT_FALSE(deep->getRuns()[0].underline);
+
+    const std::string longLink(1025, 'h');
+    RichText* text = RichText::createWithXML(
+        "<a href='" + longLink + "'>a</a><a href='" + longLink.substr(1) + "'>b</a>", defaults());
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->getRuns().size(), 2u);
+    EXPECT_EQ(text->getRuns()[0].link, "");
+    EXPECT_EQ(text->getRuns()[1].link, longLink.substr(1));
+}
+
+TEST_F(RichTextTest, OutlineSizesAreCutToOneToSixtyFourPoints) {
+    RichText* text = RichText::createWithXML(
+        "<outline size='2555555555'>a</outline><outline size='nan'>b</outline><outline size='3.9'>c</outline>"
+        "<outline size='0.4'>d</outline>",
+        defaults());
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->getRuns().size(), 4u);
+    EXPECT_EQ(text->getRuns()[0].outlineSize, 64);
+    EXPECT_EQ(text->getRuns()[1].outlineSize, 1);
+    EXPECT_EQ(text->getRuns()[2].outlineSize, 3);
+    EXPECT_EQ(text->getRuns()[3].outlineSize, 1);
+}
+
+TEST_F(RichTextTest, AWordWiderThanTheLineIsCutWhereItStopsFitting) {
+    RichText* text = RichText::createWithXML("abcdefghijklmnopqrstuvwxyz", defaults());
+    ASSERT_NE(text, nullptr);
+    text->setIgnoreContentAdaptWithSize(false);
+    const float wrap = roboto()->measure(U"abcdefg", 33.0f) + 0.5f;
+    text->setContentSize(engine::Size(wrap, 0.0f));
+    std::vector<std::string> lines;
+    for (const auto& line : text->getLines()) {
+        std::string joined;
+        for (const auto& piece : line.pieces) joined += engine::encodeUtf8(piece.text);
+        lines.push_back(joined);
+        EXPECT_LE(line.width, wrap);
+    }
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "abcdefg");
+    std::string all;
+    for (const auto& line : lines) all += line;
+    EXPECT_EQ(all, "abcdefghijklmnopqrstuvwxyz");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/RenderFixtures.h"
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -168,6 +169,50 @@ TEST_F(SkeletonAnimationTest, MissingUnreadableAndBinaryFilesGiveNoNode) {
     testing_support::writeTextFile(writableDir() / "spine/gift.skel", "binary");
     EXPECT_EQ(SkeletonAnimation::createWithBinaryFile("spine/gift.skel", "spine/gift.atlas"), nullptr);
     EXPECT_TRUE(logs().contains("binary skeletons are not supported"));
+}
+
+TEST_F(SkeletonAnimationTest, EventValuesOfTheWrongTypeReadAsTheirDefaults) {
+    testing_support::writeTextFile(writableDir() / "spine/odd.json", R"({
+      "events": {"hit": {"int": "three", "float": [1], "string": 5}, "big": {"int": 1e300, "float": 1e300}},
+      "animations": {"a": {"events": [{"time": "soon", "name": "hit", "int": {}, "float": "x", "string": 7},
+                                      {"time": 0.5, "name": "big"}]}}
+    })");
+    engine::RefPtr<SkeletonAnimation> node =
+        SkeletonAnimation::createWithJsonFile("spine/odd.json", "spine/gift.atlas");
+    ASSERT_TRUE(node);
+    const auto& events = node->getSkeletonData().findAnimation("a")->events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, "hit");
+    EXPECT_EQ(events[0].time, 0.0f);
+    EXPECT_EQ(events[0].intValue, 0);
+    EXPECT_EQ(events[0].floatValue, 0.0f);
+    EXPECT_EQ(events[0].stringValue, "");
+    EXPECT_EQ(events[1].intValue, 2147483647) << "saturated";
+    EXPECT_EQ(events[1].floatValue, std::numeric_limits<float>::max()) << "clamped";
+}
+
+TEST_F(SkeletonAnimationTest, ALoopShorterThanAMillisecondCompletesOncePerStep) {
+    testing_support::writeTextFile(writableDir() / "spine/blink.json",
+                                   R"({"animations": {"tiny": {"bones": {"b": {"rotate": [{"time": 1e-30}]}}},
+                           "denormal": {"bones": {"b": {"rotate": [{"time": 1e-40}]}}},
+                           "short": {"bones": {"b": {"rotate": [{"time": 0.004}]}}}}})");
+    engine::RefPtr<SkeletonAnimation> node =
+        SkeletonAnimation::createWithJsonFile("spine/blink.json", "spine/gift.atlas");
+    ASSERT_TRUE(node);
+    scene()->addChild(node.get());
+    EXPECT_EQ(node->getSkeletonData().findAnimation("tiny")->duration, 0.0f);
+    EXPECT_EQ(node->getSkeletonData().findAnimation("denormal")->duration, 0.0f);
+    int completions = 0;
+    node->setCompleteListener([&](TrackEntry*) { ++completions; });
+    node->setAnimation(0, "tiny", true);
+    node->setAnimation(1, "denormal", true);
+    stepFrames(3);
+    EXPECT_EQ(completions, 6);
+    node->clearTracks();
+    completions = 0;
+    node->setAnimation(0, "short", true);  // 4 ms: four loop ends in a frame of 16.7 ms
+    step();
+    EXPECT_EQ(completions, 4);
 }
 
 }  // namespace

@@ -181,4 +181,20 @@ TEST(ShapeDataTest, SavedCellsStringsAreChecked) {
     }
 }
 
+TEST(ShapeDataTest, GridsLargerThanTheBoardKeepElevenColumnsAndRows) {
+    // A turn allocates width × height cells: uncut, this string of 4 KiB would ask for 4 Mi of them.
+    const std::string wide = std::string(2000, '-') + std::string(2000, '1');
+    ShapeData shape(wide, 3);
+    EXPECT_EQ(shape.getWidth(), 0);
+    EXPECT_EQ(shape.getHeight(), ShapeData::kMaxSide + 1);
+    EXPECT_EQ(shape.getRaw(), wide);
+    ShapeData tall(std::string(30, '1'), 4);
+    EXPECT_EQ(tall.getWidth(), ShapeData::kMaxSide + 1);
+    EXPECT_EQ(tall.getBlockCount(), ShapeData::kMaxSide + 1);
+    tall.rotate();
+    EXPECT_EQ(tall.getHeight(), ShapeData::kMaxSide + 1);
+    const ShapeData largest(std::string(10, '1') + "-" + std::string(10, '1'), 5);
+    EXPECT_EQ(largest.getBlockCount(), 20) << "a piece as wide as the board is read whole";
+}
+
 }  // namespace

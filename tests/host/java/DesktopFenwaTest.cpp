@@ -93,6 +93,21 @@ TEST_F(DesktopFenwaTest, ABrokenRemoteConfigFileKeepsTheDefaults) {
     EXPECT_TRUE(logs().contains("[RemoteConfig]"));
 }
 
+TEST_F(DesktopFenwaTest, IntegerConfigsBeyondTheIntRangeSaturateWithALog) {
+    writeFile(writableDir() / host::DesktopRemoteConfig::kFileName,
+              R"({"a": 1e308, "b": -3000000000, "c": "99999999999", "d": 2147483647, "e": 12.9, "f": "-7x"})");
+    host::DesktopJavaSide::shared()->install();
+    EXPECT_EQ(fenwa::getIntConfig("a"), 2147483647);
+    EXPECT_EQ(fenwa::getIntConfig("b"), -2147483647 - 1);
+    EXPECT_EQ(fenwa::getIntConfig("c"), 2147483647);
+    EXPECT_TRUE(logs().contains("[RemoteConfig] a is out of the integer range"));
+    EXPECT_TRUE(logs().contains("[RemoteConfig] c is out of the integer range"));
+    EXPECT_FALSE(logs().contains("[RemoteConfig] d is out"));
+    EXPECT_EQ(fenwa::getIntConfig("d"), 2147483647);
+    EXPECT_EQ(fenwa::getIntConfig("e"), 12);
+    EXPECT_EQ(fenwa::getIntConfig("f"), -7);
+}
+
 TEST_F(DesktopFenwaTest, RewardedVideosStartCompleteAndCloseAfterADelay) {
     RecordingAdListener listener;
     AdManager::shared()->addAdListener(&listener);

@@ -246,6 +246,11 @@ TEST_F(LocalizationTest, FormatsMustMatchTheirArguments) {
         {"%lld items", {K::LongLong}, true},
         {"plain", {K::Int}, true},
         {"%", {}, false},
+        {"%255d|%.255f", {K::Int, K::Double}, true},  // widths and precisions up to 255
+        {"%256d", {K::Int}, false},
+        {"%999999999lld", {K::LongLong}, false},  // would take seconds and gigabytes to print
+        {"%.1000f", {K::Double}, false},
+        {"%1$0999999999d", {K::Int}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(zorvan::formatMatches(c.format, c.kinds), c.ok) << c.format;
 }

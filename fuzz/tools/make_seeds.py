@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/: a few valid inputs each, in the
+forms the game's readers meet (assets, saved files, server bodies). Run it again after changing a seed;
+the files it writes are kept in git, the corpus that runs grow is not."""
+import gzip
+import io
+import json
+import os
+import sqlite3
+import struct
+import tempfile
+import zipfile
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CORPUS = os.path.join(ROOT, "fuzz", "corpus")
+
+
+def put(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(data)
+
+
+def asset(path):
+    with open(os.path.join(ROOT, "assets", path), "rb") as f:
+        return f.read()
+
+
+# A small MessagePack writer: the value kinds the saved files use.
+def mp(value):
+    if value is None:
+        return b"\xc0"
+    if value is True:
+        return b"\xc3"
+    if value is False:
+        return b"\xc2"
+    if isinstance(value, int):
+        if 0 <= value < 128:
+            return bytes([value])
+        if -32 <= value < 0:
+            return struct.pack("b", value)
+        if 0 <= value < 2**32:
+            return b"\xce" + struct.pack(">I", value)
+        if -(2**31) <= value < 0:
+            return b"\xd2" + struct.pack(">i", value)
+        return b"\xd3" + struct.pack(">q", value)
+    if isinstance(value, float):
+        return b"\xcb" + struct.pack(">d", value)
+    if isinstance(value, str):
+        raw = value.encode("utf-8")
+        if len(raw) < 32:
+            return bytes([0xA0 | len(raw)]) + raw
+        return b"\xd9" + bytes([len(raw)]) + raw
+    if isinstance(value, list):
+        head = bytes([0x90 | len(value)]) if len(value) < 16 else b"\xdc" + struct.pack(">H", len(value))
+        return head + b"".join(mp(v) for v in value)
+    if isinstance(value, dict):
+        head = bytes([0x80 | len(value)]) if len(value) < 16 else b"\xde" + struct.pack(">H", len(value))
+        return head + b"".join(mp(k) + mp(v) for k, v in value.items())
+    raise TypeError(value)
+
+
+def png(width, height, color_type=6):
+    channels = {0: 1, 2: 3, 6: 4}[color_type]
+    rows = b"".join(b"\x00" + bytes((x * 37 + y * 11 + c * 5) & 0xFF for x in range(width) for c in range(channels))
+                    for y in range(height))
+
+    def chunk(kind, payload):
+        return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", zlib.crc32(kind + payload))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, color_type, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def zip_bytes(entries, method=zipfile.ZIP_DEFLATED):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", method) as archive:
+        for name, data in entries:
+            archive.writestr(name, data)
+    return buffer.getvalue()
+
+
+def store_db(rows, schema=("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                           "value TEXT NOT NULL)",)):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "prefs.db")
+        db = sqlite3.connect(path)
+        for statement in schema:
+            db.execute(statement)
+        if rows:
+            db.executemany("INSERT INTO kv VALUES (?, ?, ?)", rows)
+        db.commit()
+        db.close()
+        with open(path, "rb") as f:
+            return f.read()
+
+
+def main():
+    # url: mode byte 1 = parse the whole text; 0 = parts for the setters (length-prefixed).
+    for i, text in enumerate(["https://user:pw@example.com:8080/a/b/../c?x=1&y=%20z#frag",
+                              "tarnesk://open/level?id=12&from=push", "http://[2001:db8::1]/p", "mailto:a@b.c",
+                              "http://192.168.0.1:80/?a&b=&=c"]):
+        put("url", f"text{i}", b"\x01" + text.encode())
+
+    def part(s):
+        return bytes([len(s)]) + s.encode()
+    put("url", "parts0", b"\x00" + part("https") + part("me") + part("example.com") + b"\x00" + part("443") +
+        part("/a b/c") + part("top"))
+
+    put("xml_to_json", "layout.xml", '<Layer w="${w}" name="${name}"><Sprite frame="a.png" n="$n"/>'
+        '<Label text="Hi &amp; bye">tail</Label><Row><Button/><Button/></Row></Layer>')
+    put("xml_to_json", "self.xml", '<Node a="${self}" b="${pair}${missing}" c="$w"/>')
+    put("sax_parser", "doc.xml", '<?xml version="1.0"?><root a="1"><!-- c --><child b="x">text &lt; more</child>'
+        '<![CDATA[raw]]></root>')
+    put("sax_parser", "ns.xml", '<a:b xmlns:a="u"><c/>\n  <d e="f"/></a:b>')
+
+    plist = ('<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>frames</key><dict>'
+             '<key>a.png</key><dict><key>frame</key><string>{{0,0},{32,16}}</string><key>offset</key>'
+             '<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{32,16}</string></dict>'
+             '<key>b.png</key><dict><key>textureRect</key><string>{{32,0},{8,8}}</string><key>textureRotated</key>'
+             '<true/><key>spriteSourceSize</key><string>{8,8}</string></dict></dict><key>metadata</key><dict>'
+             '<key>format</key><integer>3</integer><key>textureFileName</key><string>sheet.png</string></dict>'
+             '</dict></plist>')
+    particles = ('<plist><dict><key>duration</key><real>0.5</real><key>maxParticles</key><integer>40</integer>'
+                 '<key>particleLifespan</key><real>0.8</real><key>particleLifespanVariance</key><real>0.2</real>'
+                 '<key>textureFileName</key><string>spark.png</string><key>list</key><array><integer>1</integer>'
+                 '<date>2026-01-01T00:00:00Z</date><data>AAEC</data></array></dict></plist>')
+    put("property_list", "sheet.plist", plist)
+    put("property_list", "particles.plist", particles)
+
+    fnt = ('info face="Score" size=32 bold=0 italic=0\n'
+           'common lineHeight=52 base=40 scaleW=64 scaleH=64 pages=1\n'
+           'page id=0 file="score.png"\n'
+           'chars count=3\n'
+           'char id=49 x=0 y=0 width=20 height=40 xoffset=1 yoffset=2 xadvance=22 page=0\n'
+           'char id=65 x=20 y=0 width=24 height=40 xoffset=0 yoffset=2 xadvance=26 page=0\n'
+           'char id=86 x=0 y=0 width=24 height=40 xoffset=0 yoffset=0 xadvance=24 page=0\n'
+           'kernings count=1\nkerning first=65 second=86 amount=-2\n')
+    put("bitmap_font", "score.fnt", fnt)
+    put("bitmap_font", "crlf.fnt", fnt.replace("\n", "\r\n"))
+
+    skeleton = {
+        "skeleton": {"hash": "x", "spine": "3.8.99", "width": 300, "height": 200},
+        "bones": [{"name": "root"}, {"name": "lid", "parent": "root"}],
+        "slots": [{"name": "box", "bone": "root", "attachment": "box_closed"}, {"name": "shine", "bone": "lid"}],
+        "skins": [{"name": "default", "attachments": {"box": {"box_closed": {"width": 10}, "box_open": {}}}},
+                  {"name": "gold", "attachments": {"shine": {"shine_gold": {}}}}],
+        "events": {"sparkle": {"int": 3, "float": 0.5, "string": "s"}, "thud": {}},
+        "animations": {
+            "box_open": {"bones": {"lid": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 30}]}},
+                         "events": [{"time": 0.3, "name": "sparkle"}, {"time": 0.4, "name": "thud", "int": 2}]},
+            "idle": {"slots": {"box": {"attachment": [{"time": 0.2, "name": "box_open"}]}}},
+        },
+    }
+    atlas = "box.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nbox_closed\n  xy: 0, 0\n"
+    put("skeleton_json", "box", json.dumps(skeleton) + "\n%%ATLAS%%\n" + atlas)
+    put("skeleton_json", "spin", json.dumps({"animations": {"spin": {"bones": {"b": {"rotate": [{"time": 0.25}]}}}}}))
+    put("skeleton_json", "old_skins", json.dumps({"skins": {"default": {"box": {"a": {}}}},
+                                                  "animations": {"a": {"events": [{"time": 1, "name": "e"}]}}}))
+
+    put("png_image", "rgba.png", png(4, 3, 6))
+    put("png_image", "rgb.png", png(5, 2, 2))
+    put("png_image", "gray.png", png(3, 3, 0))
+    put("png_image", "jpeg", b"\xff\xd8\xff\xe0\x00\x10JFIF\x00")
+
+    put("rich_text", "styles", b"\x05" + b"Hello <font face='fonts/Roboto-Bold.ttf' size='30' color='#ff8800'>big"
+        b"</font> <u>under</u> <outline color='#000000' size='2'>line</outline>\n<a href='https://x.y/'>link</a> " +
+        "中文字".encode())
+    put("rich_text", "plain", b"\x00two words\tand   spaces")
+
+    for i, cells in enumerate(["10-11-01", "1111", "1-1-1-1", "111-010", "11-11", "101-010-101"]):
+        put("shape_cells", f"cells{i}", cells)
+    put("shape_config", "shape_config.json", asset("config/shape_config.json"))
+    put("shape_config", "small.json", json.dumps({"shapes": [{"cells": "11", "group": 2}],
+                                                  "groups": {"2": [{"x": 1, "y": 2, "z": 3}]},
+                                                  "rule1": {"x": 1.5, "y": 2}, "rule2": {"x": 0, "y": 0}}))
+
+    state = {"clv": 3, "cexp": 120, "hsc": 5400, "csc": 820, "shct": 14, "hold": 1, "rota": 2, "resm": 0,
+             "cmb2": 4, "cmb3": 1, "cmb4": 0, "cmb5": 0, "cmb6": 0, "dur": 95.5, "ldur": 12.25, "ctnm": 1,
+             "fid": [True, False] * 50, "dec": [0, 1, 2, 3] * 25,
+             "shd": [{"pos": 0, "dec": 2, "raw": "10-11-01"}, {"pos": 1, "dec": 0, "raw": "1111"}], "rwcn": 2}
+    put("classic_state", "state", mp(state))
+    put("classic_state", "fresh", mp({"clv": 1, "hsc": 0}))
+
+    put("quantile_cache", "quantileData", mp({"buckets": [{"mean": 100, "n": 10}, {"mean": 200, "n": 30},
+                                                          {"mean": 300, "n": 60}], "time": 1768478400,
+                                              "rank": 0.5}))
+    put("quantile_cache", "empty", mp({}))
+
+    put("string_table", "en.json", asset("i18n/en.json"))
+    put("string_table", "formats.json", json.dumps({"score": "Score %d", "hello": "Hello %s!", "t": "%.1f s",
+                                                    "pos": "%2$s %1$d", "mix": "%d %s %lld", "pct": "100%%"}))
+
+    put("remote_config", "remote_config.json", json.dumps({"enable_tutorial": 0, "rate_interval": "1,2,3",
+                                                           "enter_ad_interval": 30.5, "flag": True,
+                                                           "nested": {"a": [1, 2]}, "none": None}))
+
+    put("zip_reader", "archive.zip", zip_bytes([("data.msgpack", mp({"a": [1, 2, 3]})), ("data.json", '{"a":1}'),
+                                                ("img/a.png", png(2, 2)), ("img/sub/", b""),
+                                                ("img/sub/b.png", png(1, 1))]))
+    put("zip_reader", "stored.zip", zip_bytes([("data.msgpack", mp([1, "x"])), ("readme.txt", "hello")],
+                                              zipfile.ZIP_STORED))
+
+    put("key_value_store", "prefs.db", store_db([("lang", 1, "3"), ("name", 2, "player"), ("sound", 0, "1")]))
+    put("key_value_store", "empty.db", store_db([]))
+    # A database that is not the store's: "kv" is a view over a bounded recursive query.
+    put("key_value_store", "view.db", store_db([], ("CREATE VIEW kv AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
+                                                    "SELECT n + 1 FROM c LIMIT 3) SELECT 'k' || n AS key, 1 AS type, "
+                                                    "n AS value FROM c",)))
+
+    put("server_reply", "quantile", b"\x00\x00" + json.dumps({"result": {"buckets": [{"mean": 100, "n": 10},
+                                                                                      {"mean": 250, "n": 5}]}}).encode())
+    put("server_reply", "gzip", b"\x01\x01" + gzip.compress(b'{"result":{"buckets":[]}}', mtime=0))
+    put("server_reply", "forbidden", b"\x06\x00{\"code\":403}")
+    put("server_reply", "post", b"\x00\x02{\"ok\":true}")
+
+    put("xxtea", "block", b"\x10" + b"0123456789abcdef" + b"some saved bytes to cipher")
+    put("xxtea", "shortkey", b"\x03key" + bytes(range(40)))
+
+    put("base64", "text", "aGVsbG8gd29ybGQ=")
+    put("base64", "bytes", bytes(range(0, 256, 7)))
+
+    put("utf8", "mixed", "plain é 中文 😀".encode())
+    put("utf8", "bad", b"ok \xc3\x28 \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82")
+
+    put("account_file", "guid", mp({"id": 1234, "token": "t0k3n", "name": "Player", "avatar": "https://a/b.png",
+                                    "type": 3, "ts": 1768478400}))
+    put("account_file", "guest", mp({"id": 0, "token": "", "type": 0}))
+
+
+if __name__ == "__main__":
+    main()

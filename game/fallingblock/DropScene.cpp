@@ -1,0 +1,3 @@
+#include "game/fallingblock/DropScene.h"
+
+void DropScene::pauseGame() {}
