@@ -308,7 +308,11 @@ void DailyTaskDialog::reloadListView() {
     }
 
     if (tasks.size() > kCompactListLimit) {
+        const float grown = kTallContent.height - m_content->getContentSize().height;
         m_content->setContentSize(kTallContent);
+        // The close button keeps its corner of the grown panel.
+        if (engine::Node* close = zorvan::findChildById(m_content, "btn_close"))
+            close->setPositionY(close->getPositionY() + grown);
         m_list->setAnchorPoint({0.5f, 1.0f});
         m_list->setContentSize(kTallList);
         const engine::Size& size = m_content->getContentSize();

@@ -3,19 +3,24 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Singleton.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Label.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "host/java/DesktopFenwa.h"
 #include "host/java/DesktopJavaSide.h"
 #include "meta/DailyTaskManager.h"
+#include "meta/Task.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
 #include "tests/support/RenderFixtures.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +88,17 @@ protected:
         return params;
     }
 
+    /// Whether a label under the node reads the text.
+    static bool hasText(engine::Node* node, const std::string& text) {
+        if (auto* label = dynamic_cast<engine::Label*>(node); label && label->getString() == text)
+            return true;
+        for (engine::Node* child : node->getChildren()) {
+            if (hasText(child, text))
+                return true;
+        }
+        return false;
+    }
+
     engine::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
     /// A tap on the node's centre in world coordinates, then one frame.
     void tapOn(const engine::Node* node) {
@@ -103,6 +119,29 @@ protected:
                 return found;
         }
         return nullptr;
+    }
+
+    /// Draws the next frame with the software renderer and writes it under the writable directory; the
+    /// picture also lands in TARNESK_SHOTS_DIR when it is set. Only this frame is drawn.
+    engine::Framebuffer shot(const std::string& name) {
+        auto renderer = std::make_unique<engine::SoftwareRenderer>();
+        engine::SoftwareRenderer* drawing = renderer.get();
+        director()->setFrameRenderer(std::move(renderer));
+        step();
+        const std::filesystem::path path = writableDir() / name;
+        EXPECT_TRUE(director()->writeLastFrame(path.string()));
+        if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        engine::Framebuffer frame = drawing->getFramebuffer();
+        director()->setFrameRenderer(nullptr);
+        return frame;
+    }
+    /// The pixel under a world point (the frame's rows run from the top).
+    static engine::Color4B pixelAt(const engine::Framebuffer& frame, const engine::Vec2& world) {
+        return frame.pixelAt(static_cast<int>(world.x), frame.getHeight() - 1 - static_cast<int>(world.y));
     }
 
     testing_support::JavaSideRecorder java;
