@@ -1,4 +1,6 @@
-// One bound insert through BaseDbHelper::execSql against the same statement through raw SQLite calls.
+// One bound insert through BaseDbHelper::execSql against the same statement through raw SQLite calls, each
+// prepared and finalised per insert as execSql does, and through one prepared statement reset and bound again
+// per insert: what the helper's prepare-per-call design costs, shown beside it.
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/storage/BaseDbHelper.h"
 
@@ -73,6 +75,30 @@ void BM_RawSqliteBoundInsert(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_RawSqliteBoundInsert);
+
+void BM_RawSqliteReusedStatementInsert(benchmark::State& state) {
+    const std::string path = benchDir() + "reused.db";
+    std::filesystem::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, kInsert, -1, &stmt, nullptr);
+    int day = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int(stmt, 1, day++ & 1023);
+        sqlite3_bind_text(stmt, 2, kName.data(), static_cast<int>(kName.size()), SQLITE_TRANSIENT);
+        bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(ok);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_RawSqliteReusedStatementInsert);
 
 }  // namespace
 

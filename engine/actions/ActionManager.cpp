@@ -31,6 +31,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element = &m_targets[target];
         element->target = target;
         element->paused = paused;
+        element->orderSlot = m_targetOrder.size();
         m_targetOrder.push_back(element);
     } else if (element->live == 0) {
         // A node that reuses a freed node's address starts with its own pause state.
@@ -82,7 +83,7 @@ void ActionManager::removeAction(Action* action) {
             return;
     }
     for (TargetActions* element : m_targetOrder) {
-        if (removeFrom(*element))
+        if (element && removeFrom(*element))
             return;
     }
 }
@@ -121,6 +122,8 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 
 void ActionManager::removeAllActions() {
     for (TargetActions* element : m_targetOrder) {
+        if (!element)
+            continue;
         for (Entry& entry : element->actions) markRemoved(*element, entry);
     }
     if (m_updating)
@@ -128,7 +131,10 @@ void ActionManager::removeAllActions() {
     // Keys, not element pointers: releasing one target's actions may purge another target.
     std::vector<const Node*> targets;
     targets.reserve(m_targetOrder.size());
-    for (const TargetActions* element : m_targetOrder) targets.push_back(element->target);
+    for (const TargetActions* element : m_targetOrder) {
+        if (element)
+            targets.push_back(element->target);
+    }
     for (const Node* key : targets) {
         if (TargetActions* element = find(key))
             purgeIfIdle(*element);
@@ -153,7 +159,7 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
     std::size_t count = 0;
-    for (const TargetActions* element : m_targetOrder) count += element->live;
+    for (const TargetActions* element : m_targetOrder) count += element ? element->live : 0;
     return count;
 }
 
@@ -184,11 +190,26 @@ void ActionManager::purge(TargetActions& element) {
     element.dirty = false;
     if (actions.empty()) {
         const Node* key = element.target;
-        m_targetOrder.erase(std::find(m_targetOrder.begin(), m_targetOrder.end(), &element));
+        m_targetOrder[element.orderSlot] = nullptr;
+        ++m_targetOrderGaps;
         m_targets.erase(key);  // `element` is gone from here on
+        if (2 * m_targetOrderGaps >= m_targetOrder.size())
+            compactTargetOrder();
     }
     // Released last: an action's destructor may release nodes that call back into the manager.
     for (Action* action : dropped) action->release();
+}
+
+void ActionManager::compactTargetOrder() {
+    std::size_t kept = 0;
+    for (TargetActions* element : m_targetOrder) {
+        if (!element)
+            continue;
+        element->orderSlot = kept;
+        m_targetOrder[kept++] = element;
+    }
+    m_targetOrder.resize(kept);
+    m_targetOrderGaps = 0;
 }
 
 void ActionManager::update(float dt) {
@@ -203,7 +224,7 @@ void ActionManager::update(float dt) {
         TargetActions* element = m_targetOrder[k];
         // A target freed during this update has only removed entries (its destructor stopped them);
         // its address is never touched then.
-        if (element->paused || element->live == 0)
+        if (!element || element->paused || element->live == 0)
             continue;
         RefPtr<Node> keepTarget(element->target);
         const std::size_t count = element->actions.size();

@@ -57,7 +57,8 @@ private:
     struct TargetActions {
         Node* target = nullptr;  // weak; retained during update
         std::vector<Entry> actions;
-        std::size_t live = 0;  // entries not removed
+        std::size_t live = 0;       // entries not removed
+        std::size_t orderSlot = 0;  // index in m_targetOrder
         bool paused = false;
         bool dirty = false;  // has removed entries waiting for purge
     };
@@ -65,13 +66,18 @@ private:
     void markRemoved(TargetActions& element, Entry& entry);
     void purge(TargetActions& element);
     void purgeIfIdle(TargetActions& element);
+    /// Closes the gaps that erased targets left in m_targetOrder, keeping the order of the rest.
+    void compactTargetOrder();
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;
 
     // Node-based: element addresses survive rehashing, so pointers to them stay valid until erased.
     std::unordered_map<const Node*, TargetActions> m_targets;
-    std::vector<TargetActions*> m_targetOrder;  // first-action order, so stepping is deterministic
-    std::vector<const Node*> m_dirtyTargets;    // removed entries during the running update
+    // First-action order, so stepping is deterministic. An erased target leaves a null gap, closed once
+    // gaps make up half the list: erasing stays O(1) amortised however many targets empty in one step.
+    std::vector<TargetActions*> m_targetOrder;
+    std::size_t m_targetOrderGaps = 0;
+    std::vector<const Node*> m_dirtyTargets;  // removed entries during the running update
     std::uint64_t m_updateCount = 0;
     bool m_updating = false;
     const TargetActions* m_currentElement = nullptr;

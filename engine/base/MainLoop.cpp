@@ -11,8 +11,16 @@ MainLoop* MainLoop::shared() {
 void MainLoop::postToMain(std::function<void()> fn) {
     if (!fn)
         return;
-    std::lock_guard lock(m_mutex);
-    m_posted.push_back(std::move(fn));
+    {
+        std::lock_guard lock(m_mutex);
+        m_posted.push_back(std::move(fn));
+    }
+    m_postedChanged.notify_one();
+}
+
+bool MainLoop::waitForPosted(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_mutex);
+    return m_postedChanged.wait_for(lock, timeout, [this] { return !m_posted.empty(); });
 }
 
 void MainLoop::drainPosted() {

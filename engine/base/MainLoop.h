@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -20,6 +22,9 @@ public:
     /// Main thread: runs what was posted before this call, in order; posts made meanwhile wait for the
     /// next drain.
     void drainPosted();
+    /// Main thread: sleeps until something is posted or `timeout` passes, as a frame loop waits for its next
+    /// frame; true when something waits for the next drain. Returns at once when something already waits.
+    bool waitForPosted(std::chrono::milliseconds timeout);
     /// Thread-safe. The hooks run, in the order they were added, when the loop is asked to end.
     void addEndHook(std::function<void()> hook);
     /// Main thread: runs every end hook (the director calls this once, from `end`).
@@ -27,6 +32,7 @@ public:
 
 private:
     std::mutex m_mutex;
+    std::condition_variable m_postedChanged;
     std::vector<std::function<void()>> m_posted;
     std::vector<std::function<void()>> m_endHooks;
 };

@@ -12,35 +12,45 @@
 #include "engine/scene/TransitionScene.h"
 
 #include <algorithm>
+#include <limits>
+#include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace engine {
 namespace {
 
-// Numbers the nodes that carry listeners in drawing order: negative-z children, the node itself,
-// then the other children, each list stably sorted by local z. A transition draws its own
-// children and then its two scenes, so their listeners are numbered the same way.
-void numberInDrawingOrder(Node* node, const std::unordered_set<const Node*>& wanted,
-                          std::unordered_map<const Node*, std::size_t>& order, std::size_t& counter) {
-    const std::vector<Node*> sorted = node->getSortedChildren();
-    std::size_t i = 0;
-    for (; i < sorted.size() && sorted[i]->getLocalZOrder() < 0; ++i) {
-        numberInDrawingOrder(sorted[i], wanted, order, counter);
-    }
-    if (wanted.count(node))
-        order[node] = counter;
-    ++counter;
-    for (; i < sorted.size(); ++i) numberInDrawingOrder(sorted[i], wanted, order, counter);
+/// A tree whose nodes are drawn in a frame, with the key prefix that places it among the others: the
+/// running scene first (no prefix); a transition draws its own tree and then its two scenes, so each
+/// scene's nodes come after all of the transition's, the top one last.
+struct DrawnRoot {
+    const Node* root = nullptr;
+    std::vector<std::uint32_t> prefix;
+};
 
-    if (auto* transition = dynamic_cast<TransitionScene*>(node)) {
-        Scene* bottom = transition->isInSceneOnTop() ? transition->getOutScene() : transition->getInScene();
-        Scene* top = transition->isInSceneOnTop() ? transition->getInScene() : transition->getOutScene();
-        if (bottom)
-            numberInDrawingOrder(bottom, wanted, order, counter);
-        if (top)
-            numberInDrawingOrder(top, wanted, order, counter);
+std::vector<DrawnRoot> drawnRoots(const Node* running) {
+    std::vector<DrawnRoot> roots;
+    if (!running)
+        return roots;
+    roots.push_back({running, {}});
+    for (std::size_t r = 0; r < roots.size(); ++r) {
+        const auto* transition = dynamic_cast<const TransitionScene*>(roots[r].root);
+        if (!transition)
+            continue;
+        const Scene* bottom = transition->isInSceneOnTop() ? transition->getOutScene() : transition->getInScene();
+        const Scene* top = transition->isInSceneOnTop() ? transition->getInScene() : transition->getOutScene();
+        constexpr std::uint32_t kAfterAll = std::numeric_limits<std::uint32_t>::max();
+        const std::pair<const Scene*, std::uint32_t> scenes[2] = {{bottom, kAfterAll - 1}, {top, kAfterAll}};
+        for (const auto& [scene, last] : scenes) {
+            const bool known =
+                std::any_of(roots.begin(), roots.end(), [&](const DrawnRoot& d) { return d.root == scene; });
+            if (!scene || known)
+                continue;
+            std::vector<std::uint32_t> prefix = roots[r].prefix;
+            prefix.push_back(last);
+            roots.push_back({scene, std::move(prefix)});
+        }
     }
+    return roots;
 }
 
 }  // namespace
@@ -57,7 +67,12 @@ EventDispatcher::~EventDispatcher() {
 void EventDispatcher::registerListener(EventListener* listener) {
     listener->retain();
     listener->m_registration = m_nextRegistration++;
+    listener->m_serviceIndex = EventListener::kNotServed;
+    listener->m_listIndex = m_listeners.size();
     m_listeners.push_back(listener);
+    if (listener->m_node)
+        m_listenersOfNode[listener->m_node].push_back(listener);
+    ++m_listenersStamp;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -89,17 +104,30 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
     return listener;
 }
 
-void EventDispatcher::removeWhere(const std::function<bool(const EventListener*)>& predicate) {
-    std::vector<EventListener*> removed;
-    std::vector<EventListener*> kept;
-    for (EventListener* listener : m_listeners) (predicate(listener) ? removed : kept).push_back(listener);
+void EventDispatcher::unregister(const std::vector<EventListener*>& removed) {
     if (removed.empty())
         return;
-    m_listeners.swap(kept);
+    ++m_listenersStamp;
     for (EventListener* listener : removed) {
+        m_listeners[listener->m_listIndex] = nullptr;
+        ++m_listenerGaps;
+        if (listener->m_node) {
+            auto it = m_listenersOfNode.find(listener->m_node);
+            if (it != m_listenersOfNode.end()) {
+                std::erase(it->second, listener);
+                if (it->second.empty())
+                    m_listenersOfNode.erase(it);
+            }
+        }
         listener->m_registration = 0;
         listener->m_node = nullptr;
         listener->m_paused = false;
+        listener->m_serviceIndex = EventListener::kNotServed;
+    }
+    if (2 * m_listenerGaps >= m_listeners.size()) {
+        std::erase(m_listeners, nullptr);
+        for (std::size_t i = 0; i < m_listeners.size(); ++i) m_listeners[i]->m_listIndex = i;
+        m_listenerGaps = 0;
     }
     for (auto& [id, active] : m_touches) {
         std::erase_if(active.claimers, [](const Collected& claimer) {
@@ -111,17 +139,30 @@ void EventDispatcher::removeWhere(const std::function<bool(const EventListener*)
     for (EventListener* listener : removed) listener->release();
 }
 
+void EventDispatcher::removeWhere(const std::function<bool(const EventListener*)>& predicate) {
+    std::vector<EventListener*> removed;
+    for (EventListener* listener : m_listeners) {
+        if (listener && predicate(listener))
+            removed.push_back(listener);
+    }
+    unregister(removed);
+}
+
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->isRegistered())
         return;
-    removeWhere([listener](const EventListener* candidate) { return candidate == listener; });
+    unregister({listener});
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     if (!node)
         return;
     if (!recursive) {
-        removeWhere([node](const EventListener* listener) { return listener->m_node == node; });
+        auto it = m_listenersOfNode.find(node);
+        if (it != m_listenersOfNode.end()) {
+            const std::vector<EventListener*> removed = it->second;
+            unregister(removed);
+        }
         return;
     }
     removeWhere([node](const EventListener* listener) {
@@ -147,9 +188,8 @@ void EventDispatcher::removeAllEventListeners() {
 void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
     if (!node)
         return;
-    for (EventListener* listener : m_listeners) {
-        if (listener->m_node == node)
-            listener->m_paused = paused;
+    if (auto it = m_listenersOfNode.find(node); it != m_listenersOfNode.end()) {
+        for (EventListener* listener : it->second) listener->m_paused = paused;
     }
     if (recursive) {
         for (Node* child : node->getChildren()) setPausedForTarget(child, true, paused);
@@ -166,20 +206,38 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 
 // ---------------------------------------------------------------- order of service
 
-std::vector<EventDispatcher::Collected> EventDispatcher::collect(EventListener::Type type,
-                                                                 const std::string* eventName) const {
+const std::vector<EventListener*>& EventDispatcher::serviceOrder() {
+    const Director* director = Director::current();
+    const Scene* running = director ? director->getRunningScene() : nullptr;
+    // A transition's two scenes and their order are not part of the stamps: found again every time.
+    const bool cacheable = !dynamic_cast<const TransitionScene*>(running);
+    if (!cacheable || !m_orderValid || m_orderListenersStamp != m_listenersStamp ||
+        m_orderTreeStamp != Node::getDrawingOrderStamp() || m_orderScene != running) {
+        computeServiceOrder(running);
+        m_orderValid = cacheable;
+        m_orderListenersStamp = m_listenersStamp;
+        m_orderTreeStamp = Node::getDrawingOrderStamp();
+        m_orderScene = running;
+    }
+    return m_order;
+}
+
+void EventDispatcher::computeServiceOrder(const Node* running) {
     std::vector<EventListener*> before;
     std::vector<EventListener*> after;
-    std::vector<EventListener*> attached;
-    std::unordered_set<const Node*> nodes;
+    struct Attached {
+        EventListener* listener = nullptr;
+        float globalZ = 0.0f;
+        std::size_t keyBegin = 0;  // the node's drawing-order key in `keys`
+        std::size_t keyEnd = 0;
+    };
+    std::vector<Attached> attached;
     for (EventListener* listener : m_listeners) {
-        if (listener->m_type != type)
+        if (!listener)
             continue;
-        if (eventName && static_cast<const EventListenerCustom*>(listener)->getEventName() != *eventName)
-            continue;
+        listener->m_serviceIndex = EventListener::kNotServed;
         if (listener->m_node) {
-            attached.push_back(listener);
-            nodes.insert(listener->m_node);
+            attached.push_back({listener});
         } else {
             (listener->m_fixedPriority < 0 ? before : after).push_back(listener);
         }
@@ -190,32 +248,80 @@ std::vector<EventDispatcher::Collected> EventDispatcher::collect(EventListener::
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
 
-    std::vector<Collected> result;
-    result.reserve(before.size() + attached.size() + after.size());
-    auto append = [&result](EventListener* listener) { result.push_back({listener, listener->m_registration}); };
-    for (EventListener* listener : before) append(listener);
-
     if (!attached.empty()) {
-        // Nodes outside the running scene's tree get no number and are left out.
-        std::unordered_map<const Node*, std::size_t> drawn;
-        const Director* director = Director::current();
-        if (Scene* root = director ? director->getRunningScene() : nullptr) {
-            std::size_t counter = 0;
-            numberInDrawingOrder(root, nodes, drawn, counter);
+        // Only the nodes that carry listeners are looked at: each one's key comes from its own path to the root.
+        // Nodes outside the drawn trees get no key and are left out.
+        const std::vector<DrawnRoot> roots = drawnRoots(running);
+        std::vector<std::uint32_t> keys;
+        std::vector<std::uint32_t> key;
+        std::unordered_map<const Node*, std::pair<std::size_t, std::size_t>> keyOfNode;
+        constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+        for (Attached& entry : attached) {
+            const Node* node = entry.listener->m_node;
+            auto [it, added] = keyOfNode.try_emplace(node, kNoKey, kNoKey);
+            if (added) {
+                const Node* root = node->getDrawingOrderKey(key);
+                auto drawn =
+                    std::find_if(roots.begin(), roots.end(), [root](const DrawnRoot& d) { return d.root == root; });
+                if (drawn != roots.end()) {
+                    it->second.first = keys.size();
+                    keys.insert(keys.end(), drawn->prefix.begin(), drawn->prefix.end());
+                    keys.insert(keys.end(), key.begin(), key.end());
+                    it->second.second = keys.size();
+                }
+            }
+            entry.keyBegin = it->second.first;
+            entry.keyEnd = it->second.second;
+            entry.globalZ = node->getGlobalZOrder();
         }
-        std::erase_if(attached, [&drawn](const EventListener* listener) { return !drawn.count(listener->m_node); });
-        std::stable_sort(attached.begin(), attached.end(), [&drawn](const EventListener* a, const EventListener* b) {
-            const float za = a->m_node->getGlobalZOrder();
-            const float zb = b->m_node->getGlobalZOrder();
-            if (za != zb)
-                return za > zb;
-            return drawn.at(a->m_node) > drawn.at(b->m_node);
+        std::erase_if(attached, [&](const Attached& entry) { return entry.keyBegin == kNoKey; });
+        std::stable_sort(attached.begin(), attached.end(), [&keys](const Attached& a, const Attached& b) {
+            if (a.globalZ != b.globalZ)
+                return a.globalZ > b.globalZ;
+            const std::span<const std::uint32_t> ka(keys.data() + a.keyBegin, a.keyEnd - a.keyBegin);
+            const std::span<const std::uint32_t> kb(keys.data() + b.keyBegin, b.keyEnd - b.keyBegin);
+            // Later drawn first.
+            return std::lexicographical_compare(kb.begin(), kb.end(), ka.begin(), ka.end());
         });
-        for (EventListener* listener : attached) append(listener);
     }
 
+    m_order.clear();
+    m_order.reserve(before.size() + attached.size() + after.size());
+    auto append = [this](EventListener* listener) {
+        listener->m_serviceIndex = m_order.size();
+        m_order.push_back(listener);
+    };
+    for (EventListener* listener : before) append(listener);
+    for (const Attached& entry : attached) append(entry.listener);
     for (EventListener* listener : after) append(listener);
+}
+
+std::vector<EventDispatcher::Collected> EventDispatcher::collect(EventListener::Type type,
+                                                                 const std::string* eventName) {
+    std::vector<Collected> result;
+    for (EventListener* listener : serviceOrder()) {
+        if (listener->m_type != type)
+            continue;
+        if (eventName && static_cast<const EventListenerCustom*>(listener)->getEventName() != *eventName)
+            continue;
+        result.push_back({listener, listener->m_registration});
+    }
     return result;
+}
+
+void EventDispatcher::putInServiceOrder(std::vector<Collected>& claimers) {
+    serviceOrder();
+    std::erase_if(claimers, [](const Collected& claimer) {
+        const EventListener* listener = claimer.listener.get();
+        return listener->m_registration != claimer.registration ||
+               listener->m_serviceIndex == EventListener::kNotServed;
+    });
+    auto byService = [](const Collected& a, const Collected& b) {
+        return a.listener->m_serviceIndex < b.listener->m_serviceIndex;
+    };
+    // Claimed in the order of service, so unless the order changed since, there is nothing to sort.
+    if (!std::is_sorted(claimers.begin(), claimers.end(), byService))
+        std::sort(claimers.begin(), claimers.end(), byService);
 }
 
 bool EventDispatcher::isCallable(const Collected& entry) {
@@ -304,7 +410,7 @@ void EventDispatcher::dispatchTouchPhase(int id, const Vec2& point, TouchPhase p
     if (it == m_touches.end())
         return;  // began during a transition, or never began
     RefPtr<Touch> touch = it->second.touch;
-    std::vector<Collected> claimers = it->second.claimers;
+    std::vector<Collected> claimers = phase == TouchPhase::Moved ? it->second.claimers : std::move(it->second.claimers);
     touch->moveTo(point);
     // Forgotten before the callbacks, so that the same finger can begin again inside them.
     if (phase != TouchPhase::Moved)
@@ -313,13 +419,10 @@ void EventDispatcher::dispatchTouchPhase(int id, const Vec2& point, TouchPhase p
         return;
 
     Event event(Event::Type::Touch);
-    for (const Collected& entry : collect(EventListener::Type::TouchOneByOne, nullptr)) {
+    // Only the claimers are served, so only they are put in order, not every touch listener.
+    putInServiceOrder(claimers);
+    for (const Collected& entry : claimers) {
         if (!isCallable(entry))
-            continue;
-        const bool claimer = std::any_of(claimers.begin(), claimers.end(), [&entry](const Collected& c) {
-            return c.listener == entry.listener && c.registration == entry.registration;
-        });
-        if (!claimer)
             continue;
         auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener.get());
         const EventListenerTouchOneByOne::Callback& callback = phase == TouchPhase::Moved ? listener->onTouchMoved

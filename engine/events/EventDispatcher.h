@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -20,11 +21,13 @@ class Node;
 
 /// Delivers touches, keys and custom events to listeners. One per director.
 ///
-/// Order of service, computed at every dispatch: fixed priorities below 0 (lowest first), then the
-/// scene-graph listeners, then fixed priorities above 0. Scene-graph listeners follow the running
+/// Order of service: fixed priorities below 0 (lowest first), then the scene-graph listeners, then fixed
+/// priorities above 0. Scene-graph listeners follow the running
 /// scene's current tree: higher global z first, then the reverse of drawing order, so children come
 /// before their parent and, at equal local z, later-added siblings before earlier ones. Several
-/// listeners on one node are served in registration order. Visibility plays no part.
+/// listeners on one node are served in registration order. Visibility plays no part. The order is found
+/// again at a dispatch only when a listener was added or removed, the running scene changed, or a node
+/// gained or lost a child or changed its local or global z since the last one (always during a transition).
 ///
 /// Touches and keys are not dispatched while a transition scene runs; custom events are.
 ///
@@ -73,7 +76,7 @@ public:
     void injectKeyReleased(KeyCode code);
 
     /// Registered listeners (tests and diagnostics).
-    [[nodiscard]] std::size_t getListenerCount() const { return m_listeners.size(); }
+    [[nodiscard]] std::size_t getListenerCount() const { return m_listeners.size() - m_listenerGaps; }
     /// Fingers between began and ended.
     [[nodiscard]] std::size_t getActiveTouchCount() const { return m_touches.size(); }
 
@@ -91,18 +94,41 @@ private:
     enum class TouchPhase { Moved, Ended, Cancelled };
 
     void registerListener(EventListener* listener);
+    /// Unregisters the listeners (registered ones, each once) and then releases them in that order.
+    void unregister(const std::vector<EventListener*>& removed);
     void removeWhere(const std::function<bool(const EventListener*)>& predicate);
     void setPausedForTarget(Node* node, bool recursive, bool paused);
+    /// Every registered listener in the order of service (those of nodes outside the running scene left out),
+    /// found again only when what it depends on changed.
+    const std::vector<EventListener*>& serviceOrder();
+    void computeServiceOrder(const Node* running);
     /// Listeners of that type (and custom name) in the order of service.
-    [[nodiscard]] std::vector<Collected> collect(EventListener::Type type, const std::string* eventName) const;
+    [[nodiscard]] std::vector<Collected> collect(EventListener::Type type, const std::string* eventName);
+    /// Keeps the claimers of a touch that are still registered as they claimed and still in the order of
+    /// service, and sorts them into that order.
+    void putInServiceOrder(std::vector<Collected>& claimers);
     [[nodiscard]] static bool isCallable(const Collected& entry);
     [[nodiscard]] static bool inputSuppressed();
     void dispatchTouchPhase(int id, const Vec2& point, TouchPhase phase);
     void dispatchKey(KeyCode code, bool pressed);
 
-    std::vector<EventListener*> m_listeners;  // retained, registration order
+    // Retained, registration order. A removal leaves a null gap, closed once gaps make up half the list,
+    // so removing one listener costs O(1) amortised however many there are.
+    std::vector<EventListener*> m_listeners;
+    std::size_t m_listenerGaps = 0;
+    // Scene-graph listeners per node in registration order: what every node asks for as it enters, leaves
+    // or dies, found without a walk over all the listeners.
+    std::unordered_map<const Node*, std::vector<EventListener*>> m_listenersOfNode;
     std::map<int, ActiveTouch> m_touches;
     std::uint64_t m_nextRegistration = 1;
+
+    // The cached order of service and what it was computed from.
+    std::vector<EventListener*> m_order;  // weak: registered listeners
+    std::uint64_t m_listenersStamp = 0;   // bumped at every registration and removal
+    std::uint64_t m_orderListenersStamp = 0;
+    std::uint64_t m_orderTreeStamp = 0;
+    const Node* m_orderScene = nullptr;  // weak: compared, never followed
+    bool m_orderValid = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -45,6 +46,10 @@ private:
     // Non-zero while registered; a new value at every registration, so a listener removed and
     // added again during one dispatch is not mistaken for the one that was collected.
     std::uint64_t m_registration = 0;
+    // Its place in the dispatcher's current order of service (kNotServed when left out of it).
+    static constexpr std::size_t kNotServed = static_cast<std::size_t>(-1);
+    std::size_t m_serviceIndex = kNotServed;
+    std::size_t m_listIndex = 0;  // its place in the dispatcher's list of registered listeners
 };
 
 }  // namespace engine

@@ -161,17 +161,32 @@ float BitmapFont::kerning(char32_t left, char32_t right) const {
     return it == m_kerning.end() ? 0.0f : it->second;
 }
 
+void BitmapFont::addToLine(char32_t codePoint, float& width, char32_t& previous) const {
+    if (const Glyph* g = glyph(codePoint))
+        width += g->xAdvance;
+    if (previous)
+        width += kerning(previous, codePoint);
+    previous = codePoint;
+}
+
 float BitmapFont::measure(std::u32string_view text) const {
     float width = 0.0f;
     char32_t previous = 0;
-    for (char32_t cp : text) {
-        if (const Glyph* g = glyph(cp))
-            width += g->xAdvance;
-        if (previous)
-            width += kerning(previous, cp);
-        previous = cp;
-    }
+    for (char32_t cp : text) addToLine(cp, width, previous);
     return width;
+}
+
+void BitmapFont::measurePrefixes(std::u32string_view text, std::vector<float>& widths) const {
+    // The same additions in the same order as measure, so each prefix's width is exactly its measure.
+    widths.clear();
+    widths.reserve(text.size() + 1);
+    float width = 0.0f;
+    char32_t previous = 0;
+    widths.push_back(width);
+    for (char32_t cp : text) {
+        addToLine(cp, width, previous);
+        widths.push_back(width);
+    }
 }
 
 }  // namespace engine

@@ -36,11 +36,17 @@ public:
     [[nodiscard]] float kerning(char32_t left, char32_t right) const;
     /// Width of one line: advances plus kerning; characters the font lacks count 0.
     [[nodiscard]] float measure(std::u32string_view text) const;
+    /// The width of every prefix of one line in one pass: `widths[k]` becomes measure of the first k code
+    /// points, for k from 0 to the length.
+    void measurePrefixes(std::u32string_view text, std::vector<float>& widths) const;
     /// Page picture paths, resolved next to the ".fnt" file.
     [[nodiscard]] const std::vector<std::string>& getPages() const { return m_pages; }
     [[nodiscard]] const std::string& getPath() const { return m_path; }
 
 private:
+    /// Adds one more code point after `previous` to a line's width: its advance and their kerning.
+    void addToLine(char32_t codePoint, float& width, char32_t& previous) const;
+
     float m_lineHeight = 0.0f;
     float m_base = 0.0f;
     float m_fontSize = 0.0f;

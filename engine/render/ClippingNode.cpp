@@ -87,12 +87,7 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
     renderer.at(beginIndex).clipRegion = region;
     m_lastClipRegion = region;
 
-    std::vector<Node*> sorted = getSortedChildren();
-    std::size_t i = 0;
-    for (; i < sorted.size() && sorted[i]->getLocalZOrder() < 0; ++i)
-        sorted[i]->visit(renderer, transform, parentFlags);
-    draw(renderer, transform, parentFlags);
-    for (; i < sorted.size(); ++i) sorted[i]->visit(renderer, transform, parentFlags);
+    visitChildrenAndDraw(renderer, transform, parentFlags);
 
     DrawCommand end;
     end.kind = DrawCommand::Kind::ClipEnd;

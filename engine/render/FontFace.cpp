@@ -194,23 +194,38 @@ float FontFace::kerning(char32_t left, char32_t right, float size) const {
     return static_cast<float>(delta.x) * size / static_cast<float>(m_unitsPerEm);
 }
 
+long FontFace::unitsAdded(char32_t codePoint, char32_t& previous) const {
+    if (codePoint == '\n' || codePoint == '\r')
+        return 0;
+    long units = advanceUnits(codePoint);
+    if (previous && m_hasKerning) {
+        FT_Vector delta{0, 0};
+        FT_Face ft = m_impl->face;
+        if (FT_Get_Kerning(ft, FT_Get_Char_Index(ft, previous), FT_Get_Char_Index(ft, codePoint), FT_KERNING_UNSCALED,
+                           &delta) == 0)
+            units += delta.x;
+    }
+    previous = codePoint;
+    return units;
+}
+
 float FontFace::measure(std::u32string_view text, float size) const {
     long units = 0;
     char32_t previous = 0;
-    for (char32_t cp : text) {
-        if (cp == '\n' || cp == '\r')
-            continue;
-        units += advanceUnits(cp);
-        if (previous && m_hasKerning) {
-            FT_Vector delta{0, 0};
-            FT_Face ft = m_impl->face;
-            if (FT_Get_Kerning(ft, FT_Get_Char_Index(ft, previous), FT_Get_Char_Index(ft, cp), FT_KERNING_UNSCALED,
-                               &delta) == 0)
-                units += delta.x;
-        }
-        previous = cp;
-    }
+    for (char32_t cp : text) units += unitsAdded(cp, previous);
     return static_cast<float>(units) * size / static_cast<float>(m_unitsPerEm);
+}
+
+void FontFace::measurePrefixes(std::u32string_view text, float size, std::vector<float>& widths) const {
+    widths.clear();
+    widths.reserve(text.size() + 1);
+    long units = 0;
+    char32_t previous = 0;
+    widths.push_back(0.0f);
+    for (char32_t cp : text) {
+        units += unitsAdded(cp, previous);
+        widths.push_back(static_cast<float>(units) * size / static_cast<float>(m_unitsPerEm));
+    }
 }
 
 bool FontFace::hasGlyph(char32_t codePoint) const {

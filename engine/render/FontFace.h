@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -42,6 +43,9 @@ public:
     [[nodiscard]] float kerning(char32_t left, char32_t right, float size) const;
     /// Width of one line of text at a size: advances plus kerning.
     [[nodiscard]] float measure(std::u32string_view text, float size) const;
+    /// The width of every prefix of one line in one pass: `widths[k]` becomes measure of the first k code
+    /// points, for k from 0 to the length.
+    void measurePrefixes(std::u32string_view text, float size, std::vector<float>& widths) const;
     /// Baseline-to-baseline distance.
     [[nodiscard]] float lineHeight(float size) const { return static_cast<float>(m_height) * size / m_unitsPerEm; }
     [[nodiscard]] float ascender(float size) const { return static_cast<float>(m_ascender) * size / m_unitsPerEm; }
@@ -54,6 +58,9 @@ private:
     struct Impl;
     FontFace() = default;
     [[nodiscard]] int advanceUnits(char32_t codePoint) const;
+    /// What one more code point adds to a line after `previous` (its advance and their kerning, in font
+    /// units); line breaks add nothing and leave `previous` as it was.
+    [[nodiscard]] long unitsAdded(char32_t codePoint, char32_t& previous) const;
 
     std::unique_ptr<Impl> m_impl;
     std::string m_path;

@@ -289,6 +289,20 @@ float Label::measureLine(std::u32string_view text, float size) const {
     return m_face ? m_face->measure(text, size) : 0.0f;
 }
 
+void Label::measurePrefixes(std::u32string_view text, float size, std::vector<float>& widths) const {
+    if (m_type == LabelType::BmFont) {
+        if (m_bitmapFont)
+            m_bitmapFont->measurePrefixes(text, widths);
+        else
+            widths.assign(text.size() + 1, 0.0f);
+        return;
+    }
+    if (m_face)
+        m_face->measurePrefixes(text, size, widths);
+    else
+        widths.assign(text.size() + 1, 0.0f);
+}
+
 float Label::fontLineHeight(float size) const {
     if (m_type == LabelType::BmFont)
         return m_bitmapFont ? m_bitmapFont->getLineHeight() : 0.0f;
@@ -391,8 +405,14 @@ void Label::layout() const {
         std::replace(text.begin(), text.end(), U'\n', U' ');
         broken.push_back(text);
         if (m_dimensionWidth > 0.0f) {
+            // The longest prefix that fits, searched from the whole line down as characters are dropped one
+            // by one; every prefix's width comes from one pass over the line.
             std::u32string& line = broken.front();
-            while (!line.empty() && measureLine(line, size) + 2.0f * outline > m_dimensionWidth) line.pop_back();
+            std::vector<float> widths;
+            measurePrefixes(line, size, widths);
+            std::size_t kept = line.size();
+            while (kept > 0 && widths[kept] + 2.0f * outline > m_dimensionWidth) --kept;
+            line.resize(kept);
         }
     } else {
         const float wrapWidth = m_wrapEnabled ? (m_dimensionWidth > 0.0f ? m_dimensionWidth : m_maxLineWidth) : 0.0f;

@@ -165,6 +165,7 @@ private:
     void markDirty() { m_dirty = true; }
     void layout() const;
     [[nodiscard]] float measureLine(std::u32string_view text, float size) const;
+    void measurePrefixes(std::u32string_view text, float size, std::vector<float>& widths) const;
     [[nodiscard]] float fontLineHeight(float size) const;
     [[nodiscard]] float ascent(float size) const;
     std::vector<std::u32string> breakLines(const std::u32string& text, float size, float wrapWidth) const;

@@ -172,7 +172,8 @@ Rect Sprite::getQuadRect() const {
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t /*flags*/) {
     if (!m_texture)
         return;
-    DrawCommand command;
+    // Filled in place: sprites are most of a frame's commands.
+    DrawCommand& command = renderer.addCommand();
     command.kind = DrawCommand::Kind::Quad;
     command.node = this;
     command.texture = m_texture.get();
@@ -184,7 +185,6 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, std::uin
     command.flippedY = m_flippedY;
     command.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
     command.globalZOrder = getGlobalZOrder();
-    renderer.addCommand(command);
 }
 
 }  // namespace engine

@@ -10,13 +10,49 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 namespace engine {
 namespace {
 
 std::uint64_t g_arrivalCounter = 0;
+std::uint64_t g_drawingOrderStamp = 0;
+
+/// The child lists of the visits in progress, one per depth. A visit walks a copy, because a child's
+/// visit (a lazy layout) may add or remove children of the nodes above it; the lists stay allocated
+/// between frames, so the copy costs no allocation. References into a deque survive its growth.
+std::deque<std::vector<Node*>> g_visitLists;
+std::size_t g_visitDepth = 0;
+
+/// Asks for the first cache lines of a node, where its own members and those of a small subclass lie.
+void prefetchNode(const Node* node) {
+    const auto* bytes = reinterpret_cast<const char*>(node);
+    for (int line = 0; line < 6; ++line) __builtin_prefetch(bytes + 64 * line);
+}
+
+class VisitList {
+public:
+    explicit VisitList(const std::vector<Node*>& children) {
+        if (g_visitDepth == g_visitLists.size())
+            g_visitLists.emplace_back();
+        m_list = &g_visitLists[g_visitDepth++];
+        m_list->assign(children.begin(), children.end());
+    }
+    ~VisitList() {
+        m_list->clear();
+        --g_visitDepth;
+    }
+    VisitList(const VisitList&) = delete;
+    VisitList& operator=(const VisitList&) = delete;
+
+    [[nodiscard]] const std::vector<Node*>& nodes() const { return *m_list; }
+
+private:
+    std::vector<Node*>* m_list = nullptr;
+};
 
 /// Runs `call` on each node of a copy of a child list, each retained meanwhile: a call may add, remove or
 /// release children, and the caller decides whether a child that has left in the meantime still counts.
@@ -47,6 +83,9 @@ Node::~Node() {
     }
     std::vector<Node*> children;
     children.swap(m_children);
+    m_sortedChildren.clear();
+    if (!children.empty())
+        ++g_drawingOrderStamp;
     for (Node* child : children) {
         child->m_parent = nullptr;
         child->release();
@@ -100,6 +139,8 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     }
     child->retain();
     m_children.push_back(child);
+    m_sortedChildrenDirty = true;
+    ++g_drawingOrderStamp;
     child->m_parent = this;
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = ++g_arrivalCounter;
@@ -131,6 +172,10 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
         return;
     (void)index;
     m_children.erase(it);
+    // Taking a child out keeps the others' order, so the sorted list only loses it.
+    if (!m_sortedChildrenDirty)
+        m_sortedChildren.erase(std::find(m_sortedChildren.begin(), m_sortedChildren.end(), child));
+    ++g_drawingOrderStamp;
     child->m_parent = nullptr;
     child->updateDisplayedOpacity(255);
     child->updateDisplayedColor(Color3B::WHITE);
@@ -177,10 +222,48 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 std::vector<Node*> Node::getSortedChildren() const {
-    std::vector<Node*> sorted = m_children;
-    std::stable_sort(sorted.begin(), sorted.end(),
+    return sortedChildren();
+}
+
+const std::vector<Node*>& Node::sortedChildren() const {
+    if (!m_sortedChildrenDirty)
+        return m_sortedChildren;
+    m_sortedChildrenDirty = false;
+    m_sortedChildren.assign(m_children.begin(), m_children.end());
+    std::stable_sort(m_sortedChildren.begin(), m_sortedChildren.end(),
                      [](const Node* a, const Node* b) { return a->m_localZOrder < b->m_localZOrder; });
-    return sorted;
+    std::uint32_t slot = 0;
+    bool ownSlotGiven = false;
+    m_ownSlot = 1;
+    for (Node* child : m_sortedChildren) {
+        if (child->m_localZOrder >= 0 && !ownSlotGiven) {
+            m_ownSlot = slot + 1;
+            slot += 2;
+            ownSlotGiven = true;
+        }
+        child->m_slotInParent = slot;
+        slot += 2;
+    }
+    if (!ownSlotGiven)
+        m_ownSlot = slot + 1;
+    return m_sortedChildren;
+}
+
+Node* Node::getDrawingOrderKey(std::vector<std::uint32_t>& key) const {
+    key.clear();
+    sortedChildren();  // settles this node's own slot
+    key.push_back(m_ownSlot);
+    const Node* node = this;
+    for (; node->m_parent; node = node->m_parent) {
+        node->m_parent->sortedChildren();
+        key.push_back(node->m_slotInParent);
+    }
+    std::reverse(key.begin(), key.end());
+    return const_cast<Node*>(node);
+}
+
+std::uint64_t Node::getDrawingOrderStamp() {
+    return g_drawingOrderStamp;
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -209,14 +292,17 @@ Scene* Node::getScene() const {
 
 void Node::setPosition(const Vec2& position) {
     m_position = position;
+    markTransformDirty();
 }
 
 void Node::applyPosition(const Vec2& position) {
     m_position = position;
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     m_anchorPoint = anchor;
+    markTransformDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -226,10 +312,12 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
     m_contentSize = size;
+    markTransformDirty();
 }
 
 const Size& Node::getContentSize() const {
@@ -239,23 +327,28 @@ const Size& Node::getContentSize() const {
 void Node::setScale(float scale) {
     m_scaleX = scale;
     m_scaleY = scale;
+    markTransformDirty();
 }
 
 void Node::setScale(float scaleX, float scaleY) {
     m_scaleX = scaleX;
     m_scaleY = scaleY;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float scaleX) {
     m_scaleX = scaleX;
+    markTransformDirty();
 }
 
 void Node::setScaleY(float scaleY) {
     m_scaleY = scaleY;
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
     m_rotation = degrees;
+    markTransformDirty();
 }
 
 void Node::setVisible(bool visible) {
@@ -263,16 +356,28 @@ void Node::setVisible(bool visible) {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == m_localZOrder)
+        return;  // equal z keeps arrival order, so nothing moves
     m_localZOrder = z;
+    ++g_drawingOrderStamp;
+    if (m_parent)
+        m_parent->m_sortedChildrenDirty = true;
 }
 
 void Node::setGlobalZOrder(float z) {
+    if (std::bit_cast<std::uint32_t>(z) == std::bit_cast<std::uint32_t>(m_globalZOrder))
+        return;
     m_globalZOrder = z;
+    ++g_drawingOrderStamp;
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
-    // parent <- translate(position) * rotate(clockwise) * scale * translate(-anchor)
+    // The anchor is asked for every time: a subclass's content size may change without a setter call.
     const Vec2 anchor = m_ignoreAnchorPointForPosition ? Vec2::ZERO : getAnchorPointInPoints();
+    if (!m_transformDirty &&
+        std::bit_cast<std::uint64_t>(anchor) == std::bit_cast<std::uint64_t>(m_localTransformAnchor))
+        return m_localTransform;
+    // parent <- translate(position) * rotate(clockwise) * scale * translate(-anchor)
     const double radians = static_cast<double>(m_rotation) * std::numbers::pi / 180.0;
     const auto cosine = static_cast<float>(std::cos(radians));
     const auto sine = static_cast<float>(std::sin(radians));
@@ -283,6 +388,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     t.d = cosine * m_scaleY;
     t.tx = m_position.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = m_position.y - (t.b * anchor.x + t.d * anchor.y);
+    m_localTransform = t;
+    m_localTransformAnchor = anchor;
+    m_transformDirty = false;
     return t;
 }
 
@@ -511,12 +619,28 @@ void Node::resume() {
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t parentFlags) {
     if (!m_visible)
         return;
-    const AffineTransform transform = parentTransform * getNodeToParentTransform();
-    std::vector<Node*> sorted = getSortedChildren();
+    visitChildrenAndDraw(renderer, parentTransform * getNodeToParentTransform(), parentFlags);
+}
+
+void Node::visitChildrenAndDraw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) {
+    if (m_children.empty()) {
+        draw(renderer, transform, flags);
+        return;
+    }
+    const VisitList list(sortedChildren());
+    const std::vector<Node*>& sorted = list.nodes();
+    const std::size_t count = sorted.size();
+    // Siblings are visited one after another, so the next one's memory is asked for while this one is
+    // drawn: in a large scene, waiting for each node to come from memory is most of the visit.
+    auto visitChild = [&](std::size_t i) {
+        if (i + 1 < count)
+            prefetchNode(sorted[i + 1]);
+        sorted[i]->visit(renderer, transform, flags);
+    };
     std::size_t i = 0;
-    for (; i < sorted.size() && sorted[i]->m_localZOrder < 0; ++i) sorted[i]->visit(renderer, transform, parentFlags);
-    draw(renderer, transform, parentFlags);
-    for (; i < sorted.size(); ++i) sorted[i]->visit(renderer, transform, parentFlags);
+    for (; i < count && sorted[i]->m_localZOrder < 0; ++i) visitChild(i);
+    draw(renderer, transform, flags);
+    for (; i < count; ++i) visitChild(i);
 }
 
 void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*transform*/, std::uint32_t /*flags*/) {}

@@ -53,6 +53,13 @@ public:
     [[nodiscard]] std::size_t getChildrenCount() const { return m_children.size(); }
     /// Children stably sorted by local z: drawing order, bottom first.
     [[nodiscard]] std::vector<Node*> getSortedChildren() const;
+    /// Where this node is drawn in its root's tree: fills `key` so that, for two nodes under one root, the
+    /// one drawn first has the lexicographically smaller key (negative-z children, then the node, then the
+    /// other children, each list in stable local-z order). Returns the root.
+    Node* getDrawingOrderKey(std::vector<std::uint32_t>& key) const;
+    /// Changes whenever any node gains or loses a child or changes its local or global z, so that an order
+    /// computed from the tree can be kept until then.
+    [[nodiscard]] static std::uint64_t getDrawingOrderStamp();
     [[nodiscard]] Node* getChildByTag(int tag) const;
     [[nodiscard]] Node* getChildByName(const std::string& name) const;
     [[nodiscard]] Node* getParent() const { return m_parent; }
@@ -202,33 +209,53 @@ protected:
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void updateCascadeOpacity();
     void updateCascadeColor();
+    /// The body of every visit once the node's transform is known: the children below local z 0, this
+    /// node's draw, then the other children. The children visited are those at the start of the call.
+    void visitChildrenAndDraw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags);
 
     std::vector<Node*> m_children;  // retained, arrival order
     Node* m_parent = nullptr;       // weak: the parent owns us
 
 private:
+    /// The children in drawing order, sorted again only after a child was added or a child's local z changed.
+    const std::vector<Node*>& sortedChildren() const;
+    /// The position, rotation, scale and anchor changed: the local transform is built again when next asked.
+    void markTransformDirty() { m_transformDirty = true; }
+
+    // The members the visit reads for every node come first, so that it touches few cache lines per node.
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
+    // The local transform, built lazily in the visit: repeated setter calls in one frame cost one rebuild. It
+    // also depends on the content size through a virtual getter, so the anchor in points it was built with
+    // is kept to compare.
+    mutable AffineTransform m_localTransform;
+    mutable Vec2 m_localTransformAnchor;
     float m_scaleX = 1.0f;
     float m_scaleY = 1.0f;
     float m_rotation = 0.0f;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_visible = true;
+    mutable bool m_transformDirty = true;
+    mutable bool m_sortedChildrenDirty = false;
     int m_localZOrder = 0;
     float m_globalZOrder = 0.0f;
-    std::uint64_t m_orderOfArrival = 0;
-    int m_tag = kInvalidTag;
-    std::string m_name;
-
     std::uint8_t m_realOpacity = 255;
     std::uint8_t m_displayedOpacity = 255;
     Color3B m_realColor = Color3B::WHITE;
     Color3B m_displayedColor = Color3B::WHITE;
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
-
     bool m_running = false;
+    // Drawing slots, set when the parent sorts: even ones for children (below or above the parent's own
+    // odd slot); a removal leaves gaps, which keep the order.
+    mutable std::uint32_t m_slotInParent = 0;
+    mutable std::uint32_t m_ownSlot = 1;
+    mutable std::vector<Node*> m_sortedChildren;  // weak copies of m_children's pointers
+
+    std::uint64_t m_orderOfArrival = 0;
+    int m_tag = kInvalidTag;
+    std::string m_name;
     std::function<void()> m_onExitCallback;
     std::function<void()> m_onEnterCallback;
 };

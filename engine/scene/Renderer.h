@@ -45,6 +45,9 @@ class Renderer {
 public:
     void clear() { m_commands.clear(); }
     void addCommand(const DrawCommand& command) { m_commands.push_back(command); }
+    /// Appends a default command for the caller to fill in place (no copy of a finished one); the reference
+    /// is valid until the next command is added.
+    DrawCommand& addCommand() { return m_commands.emplace_back(); }
     /// In draw order (global z applied, stable within equal global z).
     [[nodiscard]] std::vector<DrawCommand> sortedCommands() const;
     [[nodiscard]] const std::vector<DrawCommand>& commands() const { return m_commands; }

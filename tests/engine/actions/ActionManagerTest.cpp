@@ -4,6 +4,7 @@
 
 #include "tests/support/EngineTest.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,99 @@ protected:
         return node;
     }
 };
+
+/// Notes its name at every update; with `onUpdate`, also runs that.
+class LoggingAction : public ActionInterval {
+public:
+    static LoggingAction* create(std::vector<std::string>* log, std::string name, float duration,
+                                 std::function<void(LoggingAction*)> onUpdate = {}) {
+        auto* action = new LoggingAction();
+        action->initWithDuration(duration);
+        action->m_log = log;
+        action->m_name = std::move(name);
+        action->m_onUpdate = std::move(onUpdate);
+        action->autorelease();
+        return action;
+    }
+    LoggingAction* clone() const override { return create(m_log, m_name, m_duration, m_onUpdate); }
+    LoggingAction* reverse() const override { return clone(); }
+    void update(float) override {
+        m_log->push_back(m_name);
+        if (m_onUpdate)
+            m_onUpdate(this);
+    }
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+    std::string m_name;
+    std::function<void(LoggingAction*)> m_onUpdate;
+};
+
+TEST_F(ActionManagerTest, TargetsThatAllFinishInOneStepLeaveTheOthersInFirstActionOrder) {
+    // However many targets stay running beside the ones that empty, the order of the next steps is the order
+    // in which the targets got their first action: the survivors first, then those that came back, as they did.
+    for (int staying : {0, 1, 10}) {
+        SCOPED_TRACE(staying);
+        std::vector<std::string> log;
+        std::vector<Node*> stayers;
+        for (int i = 0; i < staying; ++i) {
+            stayers.push_back(addNode());
+            stayers.back()->runAction(LoggingAction::create(&log, "k" + std::to_string(i), 1000.0f));
+        }
+        Node* a = addNode();
+        Node* b = addNode();
+        Node* c = addNode();
+        for (Node* node : {a, b, c}) {
+            const std::string name = node == a ? "a" : node == b ? "b" : "c";
+            node->runAction(LoggingAction::create(&log, name + "1", 0.0f));
+            node->runAction(LoggingAction::create(&log, name + "2", 0.0f));
+        }
+        step();
+        std::vector<std::string> expected;
+        for (int i = 0; i < staying; ++i) expected.push_back("k" + std::to_string(i));
+        for (const char* name : {"a1", "a2", "b1", "b2", "c1", "c2"}) expected.push_back(name);
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), static_cast<std::size_t>(staying));
+
+        log.clear();
+        Node* d = addNode();
+        c->runAction(LoggingAction::create(&log, "c", 0.0f));
+        a->runAction(LoggingAction::create(&log, "a", 0.0f));
+        d->runAction(LoggingAction::create(&log, "d", 0.0f));
+        b->runAction(LoggingAction::create(&log, "b", 0.0f));
+        step();
+        expected.resize(static_cast<std::size_t>(staying));
+        for (const char* name : {"c", "a", "d", "b"}) expected.push_back(name);
+        EXPECT_EQ(log, expected);
+        for (Node* node : stayers) node->removeFromParent();
+        for (Node* node : {a, b, c, d}) node->removeFromParent();
+        EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(ActionManagerTest, ActionRemovedDuringItsOwnStepLetsTheRestOfTheStepRun) {
+    std::vector<std::string> log;
+    Node* node = addNode();
+    Node* later = addNode();
+    LoggingAction* laterAction = LoggingAction::create(&log, "later", 1000.0f);
+    const RefPtr<LoggingAction> keepLaterAction(laterAction);  // the stopper names it at every step
+    node->runAction(
+        LoggingAction::create(&log, "self", 1000.0f, [node](LoggingAction* self) { node->stopAction(self); }));
+    node->runAction(LoggingAction::create(&log, "next", 1000.0f));
+    // Stops an action of a target later in the order: that one does not take this step.
+    node->runAction(LoggingAction::create(&log, "stopper", 1000.0f,
+                                          [later, laterAction](LoggingAction*) { later->stopAction(laterAction); }));
+    later->runAction(laterAction);
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"self", "next", "stopper"}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(later->getNumberOfRunningActions(), 0u);
+
+    log.clear();
+    later->runAction(LoggingAction::create(&log, "again", 1000.0f));  // an emptied target starts afresh
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"next", "stopper", "again"}));
+}
 
 TEST_F(ActionManagerTest, RunActionNeverStepsInsideTheCall) {
     Node* node = addNode();

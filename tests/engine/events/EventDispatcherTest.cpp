@@ -7,6 +7,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <map>
+
 namespace {
 
 using engine::Event;
@@ -224,6 +227,104 @@ TEST_F(EventDispatcherTest, DestroyedNodeTakesItsListenersAlong) {
     dispatcher()->injectKeyReleased(KeyCode::Back);
     EXPECT_THAT(takeCalls(), IsEmpty());
     listener->release();
+}
+
+// ---------------------------------------------------------------- changes between dispatches
+
+// The order of service is kept from one dispatch to the next; each change of the tree or of the listeners
+// made between two dispatches must still decide who is served first at the second.
+//
+//   scene
+//     a
+//     b
+//       b1
+//     c
+//   spare (not in the scene yet; its listener is registered)
+TEST_F(EventDispatcherTest, EveryChangeBetweenTwoDispatchesIsSeenByTheSecond) {
+    struct Case {
+        std::string change;
+        std::function<void(std::map<std::string, Node*>&, std::map<std::string, engine::EventListener*>&)> apply;
+        std::vector<std::string> served;
+    };
+    using Nodes = std::map<std::string, Node*>;
+    using Listeners = std::map<std::string, engine::EventListener*>;
+    const std::vector<Case> cases = {
+        {"nothing", [](Nodes&, Listeners&) {}, {"c", "b1", "b", "a"}},
+        {"a child added",
+         [](Nodes& n, Listeners&) { n["b"]->addChild(n["spare"], -1); },
+         {"c", "b1", "b", "spare", "a"}},
+        {"a local z raised", [](Nodes& n, Listeners&) { n["a"]->setLocalZOrder(1); }, {"a", "c", "b1", "b"}},
+        {"a child's local z lowered", [](Nodes& n, Listeners&) { n["b1"]->setLocalZOrder(-1); }, {"c", "b", "b1", "a"}},
+        {"a global z raised", [](Nodes& n, Listeners&) { n["a"]->setGlobalZOrder(2.0f); }, {"a", "c", "b1", "b"}},
+        {"a global z lowered", [](Nodes& n, Listeners&) { n["b1"]->setGlobalZOrder(-1.0f); }, {"c", "b", "a", "b1"}},
+        {"a node moved to another parent",
+         [](Nodes& n, Listeners&) {
+             Node* a = n["a"];
+             a->retain();
+             a->removeFromParentAndCleanup(false);
+             n["c"]->addChild(a);
+             a->release();
+         },
+         {"a", "c", "b1", "b"}},
+        {"a node taken out", [](Nodes& n, Listeners&) { n["b"]->removeChild(n["b1"], false); }, {"c", "b", "a"}},
+        {"a sibling taken out before another moves",
+         [](Nodes& n, Listeners&) {
+             n["scene"]->removeChild(n["b"], false);
+             n["a"]->setLocalZOrder(1);
+         },
+         {"a", "c"}},
+        {"a listener added",
+         [this](Nodes& n, Listeners&) { listenTouch(n["b"], "b-second", {.claim = false}); },
+         {"c", "b1", "b", "b-second", "a"}},
+        {"a listener removed",
+         [this](Nodes&, Listeners& l) { dispatcher()->removeEventListener(l["c"]); },
+         {"b1", "b", "a"}},
+        {"a node's listeners removed",
+         [this](Nodes& n, Listeners&) { dispatcher()->removeEventListenersForTarget(n["b"], /*recursive=*/true); },
+         {"c", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        dispatcher()->removeAllEventListeners();
+        scene()->removeAllChildren();
+        Nodes nodes{{"scene", scene()}};
+        Listeners listeners;
+        for (const auto& [name, parent] : std::vector<std::pair<std::string, std::string>>{
+                 {"a", "scene"}, {"b", "scene"}, {"b1", "b"}, {"c", "scene"}}) {
+            nodes[name] = addNode(nodes[parent], name);
+        }
+        nodes["spare"] = Node::create();
+        nodes["spare"]->setName("spare");
+        nodes["spare"]->retain();
+        for (const char* name : {"spare", "c", "a", "b1", "b"})
+            listeners[name] = listenTouch(nodes[name], name, {.claim = false});
+
+        tap();
+        EXPECT_THAT(takeCalls(), ElementsAre("c", "b1", "b", "a"));
+        c.apply(nodes, listeners);
+        tap();
+        EXPECT_EQ(takeCalls(), c.served);
+        nodes["spare"]->release();
+    }
+}
+
+TEST_F(EventDispatcherTest, ClaimersOfADragFollowTheTreeAsItChanges) {
+    Node* a = addNode(scene(), "a");
+    Node* b = addNode(scene(), "b");
+    Node* c = addNode(scene(), "c");
+    for (Node* node : {a, b, c}) listenTouch(node, node->getName());
+    dispatcher()->injectTouchBegan(1, {0, 0});
+    dispatcher()->injectTouchMoved(1, {1, 0});
+    EXPECT_THAT(takeCalls(), ElementsAre("c", "b", "a", "c:moved", "b:moved", "a:moved"));
+
+    a->setLocalZOrder(5);
+    dispatcher()->injectTouchMoved(1, {2, 0});
+    EXPECT_THAT(takeCalls(), ElementsAre("a:moved", "c:moved", "b:moved"));
+
+    b->setGlobalZOrder(1.0f);
+    c->removeFromParentAndCleanup(false);  // out of the scene: a claimer no longer served
+    dispatcher()->injectTouchEnded(1, {2, 0});
+    EXPECT_THAT(takeCalls(), ElementsAre("b:ended", "a:ended"));
 }
 
 // ---------------------------------------------------------------- changes during a dispatch

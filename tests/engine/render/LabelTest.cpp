@@ -5,6 +5,9 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using engine::FontFace;
@@ -149,6 +152,32 @@ TEST_F(LabelTest, FontSizeZeroMeasuresEmptyAndCutModeKeepsOneLine) {
     shrunk->enableWrap(false);
     EXPECT_LT(shrunk->getRenderingFontSize(), 40.0f);
     EXPECT_LE(shrunk->getLines().at(0).width, 200.0f);
+}
+
+TEST_F(LabelTest, CutToOneLineKeepsTheLongestPrefixThatFits) {
+    const std::string text = "Wave 12: AVA\xc3\xa9 kerns, tall Ws and 1s\nnext line";
+    for (const int outline : {0, 3}) {
+        for (const float width : {1.0f, 20.0f, 97.5f, 180.0f, 260.0f, 2000.0f}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " outline " << outline);
+            Label* label = Label::createWithTTF(text, "fonts/Roboto-Regular.ttf", 28);
+            ASSERT_NE(label, nullptr);
+            label->setDimensions(width, 0.0f);
+            label->setOverflow(Label::Overflow::CutSingleLine);
+            if (outline > 0)
+                label->enableOutline(engine::Color4B(0, 0, 0, 255), outline);
+            // What the cut must find, by the slow road: drop characters from the end until the rest fits.
+            const FontFace* face = FontFace::forFile(label->getFontFilePath());
+            std::u32string expected = engine::decodeUtf8(text);
+            std::replace(expected.begin(), expected.end(), U'\n', U' ');
+            while (!expected.empty() && face->measure(expected, 28) + 2.0f * static_cast<float>(outline) > width)
+                expected.pop_back();
+
+            ASSERT_EQ(label->getStringNumLines(), 1);
+            const std::u32string& kept = label->getLines().at(0).text;
+            EXPECT_EQ(kept.size(), expected.size());
+            EXPECT_TRUE(kept == expected);
+        }
+    }
 }
 
 TEST_F(LabelTest, AppFontNamesResolveToInstalledFaces) {

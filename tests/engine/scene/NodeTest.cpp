@@ -1,9 +1,13 @@
 #include "engine/scene/Node.h"
 
 #include "engine/actions/Action.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Scheduler.h"
 #include "tests/support/EngineTest.h"
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -311,6 +315,203 @@ TEST_F(NodeTest, GetSceneFindsTheRoot) {
     mid->addChild(node);
     scene()->addChild(mid);
     EXPECT_EQ(node->getScene(), scene());
+}
+
+// ---------------------------------------------------------------- what the visit keeps between frames
+
+// Notes, at every draw, the transform it was drawn with and its name in a shared list.
+class DrawnNode : public Node {
+public:
+    static DrawnNode* create(const std::string& name, std::vector<std::string>* order = nullptr) {
+        auto* node = new DrawnNode();
+        node->init();
+        node->setName(name);
+        node->m_order = order;
+        node->autorelease();
+        return node;
+    }
+    void draw(engine::Renderer&, const engine::AffineTransform& transform, std::uint32_t) override {
+        drawnWith = transform;
+        if (m_order)
+            m_order->push_back(getName());
+    }
+    const Size& getContentSize() const override { return lazySize ? *lazySize : Node::getContentSize(); }
+
+    engine::AffineTransform drawnWith;
+    const Size* lazySize = nullptr;  // when set, a size that changes without a setter call, as a layout's does
+
+private:
+    std::vector<std::string>* m_order = nullptr;
+};
+
+// The transform from the node's own state, built here from the getters and nothing the node keeps.
+engine::AffineTransform expectedLocalTransform(const Node& node) {
+    const Size size = node.getContentSize();
+    const Vec2 anchor = node.isIgnoreAnchorPointForPosition()
+                            ? Vec2::ZERO
+                            : Vec2(node.getAnchorPoint().x * size.width, node.getAnchorPoint().y * size.height);
+    const double radians = static_cast<double>(node.getRotation()) * M_PI / 180.0;
+    const auto cosine = static_cast<float>(std::cos(radians));
+    const auto sine = static_cast<float>(std::sin(radians));
+    engine::AffineTransform t;
+    t.a = cosine * node.getScaleX();
+    t.b = -sine * node.getScaleX();
+    t.c = sine * node.getScaleY();
+    t.d = cosine * node.getScaleY();
+    t.tx = node.getPosition().x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = node.getPosition().y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+
+void expectSameTransform(const engine::AffineTransform& actual, const engine::AffineTransform& expected) {
+    EXPECT_NEAR(actual.a, expected.a, 1e-5f);
+    EXPECT_NEAR(actual.b, expected.b, 1e-5f);
+    EXPECT_NEAR(actual.c, expected.c, 1e-5f);
+    EXPECT_NEAR(actual.d, expected.d, 1e-5f);
+    EXPECT_NEAR(actual.tx, expected.tx, 1e-3f);
+    EXPECT_NEAR(actual.ty, expected.ty, 1e-3f);
+}
+
+TEST_F(NodeTest, EveryWayOfMovingANodeIsDrawnAtItsNewPlace) {
+    Size lazy{10.0f, 20.0f};
+    struct Case {
+        std::string change;
+        std::function<void(DrawnNode*)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"setPosition", [](DrawnNode* n) { n->setPosition(30, 40); }},
+        {"applyPosition", [](DrawnNode* n) { n->applyPosition(Vec2(30, 40)); }},
+        {"a move action", [](DrawnNode* n) { n->runAction(engine::MoveBy::create(0.0f, Vec2(30, 40))); }},
+        {"a turn action", [](DrawnNode* n) { n->runAction(engine::RotateTo::create(0.0f, 75.0f)); }},
+        {"a scale action", [](DrawnNode* n) { n->runAction(engine::ScaleTo::create(0.0f, 3.0f)); }},
+        {"setRotation", [](DrawnNode* n) { n->setRotation(-30.0f); }},
+        {"setScale", [](DrawnNode* n) { n->setScale(2.0f); }},
+        {"setScale x and y", [](DrawnNode* n) { n->setScale(2.0f, 0.5f); }},
+        {"setScaleX", [](DrawnNode* n) { n->setScaleX(-1.0f); }},
+        {"setScaleY", [](DrawnNode* n) { n->setScaleY(4.0f); }},
+        {"setAnchorPoint", [](DrawnNode* n) { n->setAnchorPoint(Vec2(1.0f, 0.0f)); }},
+        {"setContentSize", [](DrawnNode* n) { n->setContentSize(Size(50, 60)); }},
+        {"setIgnoreAnchorPointForPosition", [](DrawnNode* n) { n->setIgnoreAnchorPointForPosition(true); }},
+        {"a size that changes without a setter",
+         [&lazy](DrawnNode* n) {
+             n->lazySize = &lazy;
+             lazy = Size(80, 90);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        lazy = Size(10.0f, 20.0f);
+        DrawnNode* node = DrawnNode::create("node");
+        node->setContentSize(Size(10, 20));
+        node->setAnchorPoint(Vec2(0.25f, 0.75f));
+        node->setPosition(5, 6);
+        node->setRotation(10.0f);
+        node->setScale(1.5f);
+        if (c.change == "a size that changes without a setter")
+            node->lazySize = &lazy;
+        scene()->addChild(node);
+        step();  // drawn once: whatever the visit keeps is now kept
+        expectSameTransform(node->drawnWith, expectedLocalTransform(*node));
+
+        c.apply(node);
+        step();
+        expectSameTransform(node->drawnWith, expectedLocalTransform(*node));
+        expectSameTransform(node->getNodeToParentTransform(), expectedLocalTransform(*node));
+        node->removeFromParent();
+    }
+}
+
+TEST_F(NodeTest, ChildrenFollowTheirParentsMoveAtTheNextFrame) {
+    Node* parent = Node::create();
+    DrawnNode* child = DrawnNode::create("child");
+    child->setPosition(5, 0);
+    parent->addChild(child);
+    scene()->addChild(parent);
+    step();
+    parent->setPosition(100, 0);
+    parent->setRotation(90.0f);
+    step();
+    const Vec2 origin = child->drawnWith.apply(Vec2::ZERO);
+    EXPECT_NEAR(origin.x, 100.0f, 1e-4f);
+    EXPECT_NEAR(origin.y, -5.0f, 1e-4f);  // clockwise with y up: +x turns to -y
+}
+
+TEST_F(NodeTest, DrawingOrderFollowsEveryChangeOfTheChildren) {
+    std::vector<std::string> order;
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+    auto add = [&](const std::string& name, int z) {
+        DrawnNode* node = DrawnNode::create(name, &order);
+        parent->addChild(node, z);
+        return node;
+    };
+    auto drawn = [&] {
+        order.clear();
+        step();
+        return order;
+    };
+    DrawnNode* a = add("a", 0);
+    DrawnNode* b = add("b", 0);
+    add("c", 0);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"a", "b", "c"}));
+
+    add("d", -1);  // a child added
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"d", "a", "b", "c"}));
+
+    a->setLocalZOrder(1);  // a local z changed
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"d", "b", "c", "a"}));
+
+    a->setLocalZOrder(0);  // back among equals: arrival order, not the order of the changes
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"d", "a", "b", "c"}));
+
+    b->setLocalZOrder(0);    // the same z again moves nothing
+    parent->removeChild(b);  // a child taken out
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"d", "a", "c"}));
+
+    b = add("b", 0);  // back, as the latest arrival
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"d", "a", "c", "b"}));
+    EXPECT_EQ(names(parent->getSortedChildren()), (std::vector<std::string>{"d", "a", "c", "b"}));
+}
+
+TEST_F(NodeTest, ChildRemovedWhileItsParentIsVisitedIsStillVisitedThatFrame) {
+    // A child's visit may change the children of the nodes above it, as a lazy layout does; the frame
+    // draws the children there were when the parent's visit began.
+    std::vector<std::string> order;
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+
+    DrawnNode* first = DrawnNode::create("first", &order);
+    DrawnNode* second = DrawnNode::create("second", &order);
+    parent->addChild(first);
+    parent->addChild(second);
+    // A node drawn first that, as it draws, takes the second out and adds a third.
+    struct Remover : Node {
+        Node* parent = nullptr;
+        Node* victim = nullptr;
+        std::vector<std::string>* order = nullptr;
+        void draw(engine::Renderer&, const engine::AffineTransform&, std::uint32_t) override {
+            order->push_back("remover");
+            if (victim) {
+                victim->retain();
+                parent->removeChild(victim);
+                victim->autorelease();
+                victim = nullptr;
+                parent->addChild(DrawnNode::create("third", order));
+            }
+        }
+    };
+    auto* remover = new Remover();
+    remover->autorelease();
+    remover->parent = parent;
+    remover->victim = second;
+    remover->order = &order;
+    parent->addChild(remover, -1);
+
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"remover", "first", "second"}));
+    order.clear();
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"remover", "first", "third"}));
 }
 
 }  // namespace
