@@ -18,9 +18,14 @@ const std::vector<int>& GameSpinDialog::weights() {
 }
 
 void GameSpinDialog::initRewards() {
-    setRewards({{VirtualItemType::Rotate, 6, 0}, {VirtualItemType::Coins, 60, 0}, {VirtualItemType::Rotate, 3, 0},
-                {VirtualItemType::Coins, 60, 0}, {VirtualItemType::Rotate, 6, 0}, {VirtualItemType::Coins, 60, 0},
-                {VirtualItemType::Rotate, 3, 0}, {VirtualItemType::Coins, 60, 0}});
+    setRewards({{VirtualItemType::Rotate, 6, 0},
+                {VirtualItemType::Coins, 60, 0},
+                {VirtualItemType::Rotate, 3, 0},
+                {VirtualItemType::Coins, 60, 0},
+                {VirtualItemType::Rotate, 6, 0},
+                {VirtualItemType::Coins, 60, 0},
+                {VirtualItemType::Rotate, 3, 0},
+                {VirtualItemType::Coins, 60, 0}});
 }
 
 void GameSpinDialog::randomAnswer() {
@@ -82,8 +87,7 @@ void GameSpinDialog::stopLottery() {
         close->setVisible(true);
     const RewardItem& reward = m_rewards[static_cast<std::size_t>(m_answer)];
     RewardCollectDialog* dialog = showDrawnReward();
-    Stats::onEvent("Spin_rewards",
-                   {{"pay", reward.type == VirtualItemType::Coins ? 1 : 2}, {"rewards", reward.count}});
+    Stats::onEvent("Spin_rewards", {{"pay", reward.type == VirtualItemType::Coins ? 1 : 2}, {"rewards", reward.count}});
     if (dialog) {
         dialog->setCallback([](int) {
             GameSpinDialog* wheel = getCurrent();

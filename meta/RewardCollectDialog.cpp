@@ -56,7 +56,8 @@ void RewardCollectDialog::makeContent() {
     m_icon = zorvan::makeSprite(m_content, CoinManager::getRewardRes(m_reward.type));
     if (m_icon)
         m_icon->setPosition(centre + engine::Vec2(0, 100));
-    const std::string amount = zorvan::to_string(m_reward.type == VirtualItemType::Coins ? "%d" : "+%d", m_reward.count);
+    const std::string amount =
+        zorvan::to_string(m_reward.type == VirtualItemType::Coins ? "%d" : "+%d", m_reward.count);
     m_amountLabel = zorvan::makeBoldLabel(m_content, amount, 70.0f, {255, 255, 255, 255});
     if (m_amountLabel) {
         m_amountLabel->enableOutline({106, 36, 19, 255}, 4);
@@ -131,9 +132,10 @@ void RewardCollectDialog::showExitAnimation() {
     if (m_icon) {
         engine::Node* parent = m_icon->getParent();
         m_icon->runAction(engine::Sequence::create({
-            engine::Spawn::create({engine::ScaleTo::create(0.4f, 0.2f),
-                                   engine::EaseOut::create(engine::MoveTo::create(0.4f, parent->convertToNodeSpace(target)), 0.5f),
-                                   engine::FadeTo::create(0.4f, 102)}),
+            engine::Spawn::create(
+                {engine::ScaleTo::create(0.4f, 0.2f),
+                 engine::EaseOut::create(engine::MoveTo::create(0.4f, parent->convertToNodeSpace(target)), 0.5f),
+                 engine::FadeTo::create(0.4f, 102)}),
             engine::Hide::create(),
         }));
     }

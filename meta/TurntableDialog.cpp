@@ -4,10 +4,10 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/FrameOrFile.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/FrameOrFile.h"
 #include "framework/core/DocumentUtils.h"
 #include "framework/platform/services/Sounds.h"
 #include "framework/platform/storage/Settings.h"
@@ -168,7 +168,8 @@ void TurntableDialog::makeContent() {
     if (auto* coin = zorvan::findChildById<zorvan::FlatButton>(m_content, "btn_coin")) {
         coin->setCallBack([this] {
             Stats::onEvent("Lucky_spin_coin_click");
-            if (!m_spinning && m_spinCount < m_maxSpins && !CoinManager::shared()->use(VirtualItemType::Coins, m_usedCoin)) {
+            if (!m_spinning && m_spinCount < m_maxSpins &&
+                !CoinManager::shared()->use(VirtualItemType::Coins, m_usedCoin)) {
                 (void)zorvan::show<ShopDialog>();
                 return;
             }
@@ -243,7 +244,8 @@ void TurntableDialog::showEnterAnimation(float delay) {
     }
     setOpacity(0);
     stopAllActions();
-    runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeTo::create(0.15f, getBgOpacity())}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeTo::create(0.15f, getBgOpacity())}));
 }
 
 void TurntableDialog::drawAnswer(const std::vector<int>& table) {

@@ -122,6 +122,6 @@ protected:
     std::vector<engine::Sprite*> m_lights;      // children of "flash_container"
     std::vector<TurntableRewardItem*> m_items;  // children of the items container
     bool m_spinning = false;
-    int m_maxSpins = 1;         // spins one opening allows
+    int m_maxSpins = 1;          // spins one opening allows
     bool m_countsSpins = false;  // the lucky wheel counts its spins in the preferences
 };

@@ -5,8 +5,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/ListView.h"
 #include "framework/ui/scenes/LoadingLayer.h"
-#include "framework/ui/text/LocalizedFormat.h"
 #include "framework/ui/text/Localization.h"
+#include "framework/ui/text/LocalizedFormat.h"
 #include "framework/ui/widgets/FlatButton.h"
 #include "meta/CoinManager.h"
 #include "meta/Task.h"
@@ -82,8 +82,8 @@ protected:
 TEST_F(DailyTaskDialogTest, EachCellShowsWhatItsStateOffers) {
     offerBothOptionalTasks();
     DailyTaskManager* manager = DailyTaskManager::shared();
-    manager->onUsedRotate();                        // row 1 finished
-    manager->getTasks().at(2)->collectReward();     // row 2 claimed
+    manager->onUsedRotate();                     // row 1 finished
+    manager->getTasks().at(2)->collectReward();  // row 2 claimed
     DailyTaskDialog* list = openList();
     EXPECT_EQ(stateOf(cellOfRow(list, 1)), "btn_claim board_light");
     EXPECT_EQ(stateOf(cellOfRow(list, 2)), "ic_confirm");
@@ -231,7 +231,8 @@ TEST_F(DailyTaskDialogTest, NineTasksTakeTheTallPanelAndTheJumpFindsTheFirstUncl
     few->removeFromParent();
 
     offerBothOptionalTasks();
-    for (int row = 0; row < 7; ++row) DailyTaskManager::shared()->getTasks().at(static_cast<std::size_t>(row))->collectReward();
+    for (int row = 0; row < 7; ++row)
+        DailyTaskManager::shared()->getTasks().at(static_cast<std::size_t>(row))->collectReward();
     DailyTaskDialog* list = openList();
     EXPECT_EQ(list->getContent()->getContentSize(), engine::Size(658, 1006));
     EXPECT_EQ(list->getList()->getContentSize(), engine::Size(600, 800));
@@ -254,9 +255,9 @@ TEST_F(DailyTaskDialogTest, TheCountdownShowsTheTimeToLocalMidnight) {
         const char* shows;
     };
     const Case cases[] = {
-        {"UTC", 1768517935.0, "1h 1m"},            // 2026-01-15 22:58:55
-        {"UTC", 1768521541.0, "59s"},              // 23:59:01
-        {"Europe/Berlin", 1792879230.0, "1d 0h"},  // 2026-10-25 00:00:30, a 25-hour day
+        {"UTC", 1768517935.0, "1h 1m"},              // 2026-01-15 22:58:55
+        {"UTC", 1768521541.0, "59s"},                // 23:59:01
+        {"Europe/Berlin", 1792879230.0, "1d 0h"},    // 2026-10-25 00:00:30, a 25-hour day
         {"Europe/Berlin", 1774738830.0, "22h 59m"},  // 2026-03-29 00:00:30, a 23-hour day
     };
     for (const Case& c : cases) {

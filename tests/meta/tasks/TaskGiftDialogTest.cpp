@@ -30,7 +30,8 @@ protected:
         testing_support::useStandinArt();
         for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
-        testing_support::writeSkeleton(writableDir() / "spine/task/gift_box", {{"box_open", kBoxOpen}, {"light_loop", 1.0f}});
+        testing_support::writeSkeleton(writableDir() / "spine/task/gift_box",
+                                       {{"box_open", kBoxOpen}, {"light_loop", 1.0f}});
         zorvan::loadStrings();
     }
     /// A level task's box (type 2) or the login gift (type 0) of the given value with one rotator.

@@ -36,7 +36,7 @@ protected:
         T* wheel = zorvan::show<T>();
         EXPECT_NE(wheel, nullptr);
         held.emplace_back(wheel);  // a wheel removes itself once its reward has reported
-        advance(0.5f);  // the enter animation
+        advance(0.5f);             // the enter animation
         return wheel;
     }
     static zorvan::FlatButton* button(engine::Node* wheel, const char* id) {
@@ -96,8 +96,8 @@ TEST_F(WheelTest, TheDrawnSegmentStopsAtTheTopWhateverTheWheelsStartingTurn) {
 
         // The same three draws the wheel makes, in its order.
         engine::Random::shared()->seed(seed);
-        const int answer = TurntableDialog::answerForDraw(engine::Random::shared()->uniformInt(0, 600),
-                                                          TurntableDialog::weights());
+        const int answer =
+            TurntableDialog::answerForDraw(engine::Random::shared()->uniformInt(0, 600), TurntableDialog::weights());
         const float jitter = engine::Random::shared()->uniformFloat(-20.454544f, 20.454544f);
         engine::Random::shared()->seed(seed);
 
@@ -112,8 +112,8 @@ TEST_F(WheelTest, TheDrawnSegmentStopsAtTheTopWhateverTheWheelsStartingTurn) {
         const double fromTop = std::atan2(at.x, at.y) * 180.0 / std::numbers::pi;
         EXPECT_LE(std::abs(fromTop), 20.46) << "segment " << answer;
         wheel->removeFromParent();
-        for (engine::Node* child : std::vector<engine::Node*>(scene()->getChildren().begin(),
-                                                              scene()->getChildren().end())) {
+        for (engine::Node* child :
+             std::vector<engine::Node*>(scene()->getChildren().begin(), scene()->getChildren().end())) {
             if (dynamic_cast<RewardCollectDialog*>(child))
                 child->removeFromParent();
         }
@@ -138,8 +138,9 @@ TEST_F(WheelTest, TooFewCoinsOpenTheShopAndEnoughCoinsSpin) {
     EXPECT_EQ(spinsCounted(), 1);
     EXPECT_GT(Settings::getInt(Settings::kLastShowTurntableDialog, 0), static_cast<int>(kStartWallTime))
         << "the time of the spin's end";
-    EXPECT_EQ(lastParams("Lucky_spin_rewards").at("pay"),
-              wheel->getRewards()[static_cast<std::size_t>(wheel->getAnswer())].type == VirtualItemType::Coins ? 60 : 1);
+    EXPECT_EQ(
+        lastParams("Lucky_spin_rewards").at("pay"),
+        wheel->getRewards()[static_cast<std::size_t>(wheel->getAnswer())].type == VirtualItemType::Coins ? 60 : 1);
 }
 
 TEST_F(WheelTest, AWatchedVideoSpinsWithoutSpendingAndRaisesTheNextPrice) {
