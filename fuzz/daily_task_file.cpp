@@ -16,5 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     tasks->onGotScore(100);
     tasks->checkDailyTaskRefresh();
+    fuzz_support::step();  // the frame's end releases the tasks a reload let go, as in the game
     return 0;
 }
