@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Data.h"
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
@@ -129,7 +130,8 @@ void CoinManager::loadData() {
         if (!bytes.isNull()) {
             unsigned int length = 0;
             CipherBuffer plain = runCipher(xxtea_decrypt, bytes.getBytes(), bytes.getSize(), length);
-            json document = plain ? json::from_msgpack(plain.get(), plain.get() + length, true, false) : json();
+            // Bounded in depth: the file is outside input, and a deep enough nesting would exhaust the stack.
+            json document = plain ? engine::parseMsgpackInput(plain.get(), length) : json();
             if (!document.is_object()) {
                 engine::log("invalid data");
                 m_corruptBytes = bytes.bytes();

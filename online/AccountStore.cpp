@@ -5,11 +5,17 @@
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/platform/FileUtils.h"
+#include "framework/core/DocumentUtils.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/storage/Settings.h"
+#include "game/classic/StateManager.h"
+#include "services/UserInfoTracker.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -52,6 +58,26 @@ void readAccount(const json& doc, AccountInfo& account) {
     text("avatar", account.avatar);
     number("type", account.type, false);
     number("ts", account.ts, false);
+}
+
+/// The cloud copy's best scores into the local ones: "allBest" first, then the dated "record" rows. What a
+/// body of another shape leaves out is logged; what was applied before stays.
+void mergeCloudCopy(const std::string& reply) {
+    const json doc = zorvan::parseJson(reply);
+    const auto data = doc.is_object() ? doc.find("data") : doc.end();
+    if (!doc.is_object() || data == doc.end() || !data->is_object()) {
+        engine::log("[AccountStore] bad rsp from server");
+        return;
+    }
+    StateManager* store = StateManager::shared();
+    const auto best = data->find("allBest");
+    double allBest = best != data->end() && best->is_number() ? best->get<double>() : 0.0;
+    // A score the records cannot hold is held at their limit rather than converted out of range.
+    allBest = std::clamp(allBest, 0.0, static_cast<double>(std::numeric_limits<int>::max()));
+    store->setBestOfAllTime(static_cast<int>(allBest));
+    const auto record = data->find("record");
+    if (record == data->end() || !store->updateDataRecords(*record))
+        engine::log("[AccountStore] bad rsp from server");
 }
 
 }  // namespace
@@ -142,6 +168,20 @@ void AccountStore::onSignInFailed() {
     engine::log("[AccountStore] sign-in failed");
 }
 
+void AccountStore::uploadDataToServer(const std::function<void(bool)>& callback) {
+    if (isGuest()) {
+        if (callback)
+            callback(false);
+        return;
+    }
+    StateManager* store = StateManager::shared();
+    const json body = {{"data", {{"record", store->getSavedDataByJson()}, {"allBest", store->getBestOfAllTime()}}}};
+    zorvan::NetworkUtils::POST("accountData/force", body, [callback](bool ok, const std::string&) {
+        if (callback)
+            callback(ok);
+    });
+}
+
 void AccountStore::signOut() {
     if (m_account.type == 1)
         fenwa::signOut(fenwa::kSocialFacebook);
@@ -152,4 +192,42 @@ void AccountStore::signOut() {
 
 void AccountStore::clearData() {
     Settings::clearAllData();
+}
+
+void AccountStore::signInAnonymously(const std::function<void(bool)>& callback) {
+    if (!m_account.token.empty()) {
+        if (callback)
+            callback(true);
+        return;
+    }
+    const json body = {{"package_name", fenwa::getPackage()}, {"country", fenwa::getCountry()},
+                       {"timezone", fenwa::getTimeZone()},    {"os", fenwa::getOsVersion()},
+                       {"model", fenwa::getModel()},          {"adid", fenwa::getAdjustId()}};
+    zorvan::NetworkUtils::POST("user/register", body, [callback](bool ok, const std::string& reply) {
+        if (ok) {
+            // The server sends the account's keys at the top level; a body that does not parse gives a blank
+            // account, which the next start registers again.
+            AccountStore* store = shared();
+            store->m_account.clear();
+            readAccount(zorvan::parseJson(reply), store->m_account);
+            store->saveData();
+            zorvan::UserInfoTracker::onUserInfoChanged();
+        }
+        if (callback)
+            callback(ok);
+    });
+}
+
+void AccountStore::syncDataFromServer(const std::function<void(bool)>& callback) {
+    if (isGuest()) {
+        if (callback)
+            callback(false);
+        return;
+    }
+    zorvan::NetworkUtils::GET("accountData", [callback](bool ok, const std::string& reply) {
+        if (ok)
+            mergeCloudCopy(reply);
+        if (callback)
+            callback(ok);
+    });
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /// The signed-in player as the game server knows it.
@@ -41,6 +42,13 @@ public:
     [[nodiscard]] const AccountInfo& getAccount() const { return m_account; }
     /// True without a server account or for a guest one (type 0).
     [[nodiscard]] bool isGuest() const { return m_account.id == 0 || m_account.type == 0; }
+    /// The player has a nickname.
+    [[nodiscard]] bool hasName() const { return !m_account.name.empty(); }
+
+    /// The cloud save: a guest hears false at once and nothing is sent; a bound account POSTs the dated
+    /// records and the all-time best to "accountData/force" and hears whether it went through. The callback
+    /// may be empty.
+    void uploadDataToServer(const std::function<void(bool)>& callback);
 
     /// Start a social sign-in on the Java side; the answer comes back through the native callbacks.
     void signInFaceBook();
@@ -63,6 +71,15 @@ public:
     void signOut();
     /// The local wipe of sign-out: every stored preference (and the game data the later areas keep).
     void clearData();
+
+    /// Makes sure the player has a server account: true at once when a session token is stored; otherwise
+    /// POSTs "user/register" with the device facts, and on success the reply's top-level keys become the
+    /// account, which is saved. The callback (may be empty) hears whether there is an account now.
+    void signInAnonymously(const std::function<void(bool)>& callback);
+    /// The cloud copy back: a guest hears false at once; a bound account GETs "accountData" and merges its
+    /// "allBest" and "record" into the local best scores (a body of another shape is logged as "bad rsp from
+    /// server"). The callback (may be empty) hears whether the request succeeded.
+    void syncDataFromServer(const std::function<void(bool)>& callback);
 
 private:
     friend class engine::Singleton<AccountStore>;

@@ -54,6 +54,18 @@ int AdManager::getFinishedLevelCount() {
     return Settings::getInt(Settings::kFinishCount, 0);
 }
 
+void AdManager::onBackground() {
+    m_inBackground = true;
+    // Only the Java side's banner goes: the wish to show it survives, so the return brings it back.
+    fenwa::hideBanner();
+}
+
+void AdManager::onForeground() {
+    m_inBackground = false;
+    if (isBannerShowing())
+        fenwa::showBanner();
+}
+
 float getBannerAdHeight() {
     AdManager* manager = AdManager::shared();
     if (!manager->isEnabled() || !manager->isBannerEnabled())

@@ -28,10 +28,18 @@ public:
     /// The preference "finish_count".
     int getFinishedLevelCount() override;
 
+    /// The app left the screen: the banner is hidden, and stays wanted.
+    void onBackground();
+    /// The app is back: the banner shows again when it was wanted.
+    void onForeground();
+    [[nodiscard]] bool isInBackground() const { return m_inBackground; }
+
 private:
     friend class engine::Singleton<AdManager>;
 
     AdManager();
+
+    bool m_inBackground = false;
 };
 
 /// The banner's height in design units, 0 when ads or the banner are off.

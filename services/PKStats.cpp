@@ -54,6 +54,12 @@ void PKStats::onEvent(const std::string& name, const std::string& params) {
 
 void PKStats::reportAppsFlyerConversionData(const std::string&) {}
 
+void PKStats::onAppLaunch() {}
+
+void PKStats::onAppEnterBackground() {}
+
+void PKStats::onAppEnterForeground() {}
+
 std::vector<json> PKStats::queuedEvents() {
     return queue();
 }

@@ -21,6 +21,10 @@ public:
     static void onEvent(const std::string& name, const std::string& params);
     /// Conversion data is not used by the game.
     static void reportAppsFlyerConversionData(const std::string& data);
+    /// The app's life-cycle notices. The pipeline does nothing with them yet.
+    static void onAppLaunch();
+    static void onAppEnterBackground();
+    static void onAppEnterForeground();
 
     /// True when the default filter ("Game…", "Notification…") or the game's ("Game_", "Level_",
     /// "Revive_") accepts the name.

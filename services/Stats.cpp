@@ -201,3 +201,15 @@ void Stats::clearCommonParameter(const std::string& name) {
 void Stats::clearCommonParameters(const std::vector<std::string>& names) {
     for (const auto& name : names) clearCommonParameter(name);
 }
+
+void Stats::onAppLaunch() {
+    zorvan::PKStats::onAppLaunch();
+}
+
+void Stats::onAppEnterBackground() {
+    zorvan::PKStats::onAppEnterBackground();
+}
+
+void Stats::onAppEnterForeground() {
+    zorvan::PKStats::onAppEnterForeground();
+}

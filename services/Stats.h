@@ -27,6 +27,11 @@ public:
     static void addCommonParameters(const nlohmann::json& params);
     static void clearCommonParameter(const std::string& name);
     static void clearCommonParameters(const std::vector<std::string>& names);
+
+    /// The app's life-cycle notices, passed to the own event server's pipeline; nothing is reported back.
+    static void onAppLaunch();
+    static void onAppEnterBackground();
+    static void onAppEnterForeground();
 };
 
 /// The 6-character attribution token of an analytics event name, or nullptr when the name has none.

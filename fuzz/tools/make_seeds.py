@@ -238,6 +238,12 @@ def main():
     put("check_in_record", "week", mp({"common": {"1": True, "2": True, "3": False}, "giftbox": {"3": True},
                                        "vip": {"1": True}}))
     put("check_in_record", "long", mp({"common": {str(d): True for d in range(1, 10)}, "giftbox": {}, "vip": {}}))
+    # The wallet: 0x01 and a plain document (the target enciphers it), or 0x00 and the stored bytes as such.
+    put("wallet_file", "defaults", b"\x01" + mp({"coins": 50, "rotate": 2, "spin_coin": 0}))
+    put("wallet_file", "raw_keys", b"\x01" + mp({"coins": 7, "dailyCoinT": 1768478400, "rotate": 0, "x": 3}))
+    put("wallet_file", "odd_values", b"\x01" + mp({"coins": "12", "rotate": -4, "spin_coin": 2**40}))
+    put("wallet_file", "not_an_object", b"\x01" + mp([1, 2]))
+    put("wallet_file", "foreign", b"\x00" + bytes(range(7, 87, 3)))
 
 
 if __name__ == "__main__":

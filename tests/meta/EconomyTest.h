@@ -3,6 +3,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -17,6 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,10 +117,7 @@ protected:
     }
 
     /// A tap at the centre of the node.
-    void tap(const engine::Node* node) {
-        const engine::Size& size = node->getContentSize();
-        tapAt(node->convertToWorldSpace({size.width / 2, size.height / 2}));
-    }
+    void tap(const engine::Node* node) { tapAt(worldCentre(node)); }
     void tapAt(const engine::Vec2& point) {
         engine::EventDispatcher* events = director()->getEventDispatcher();
         events->injectTouchBegan(1, point);
@@ -141,6 +143,58 @@ protected:
             step(kFrame);
             ++m_frames;
         }
+    }
+
+    /// Draws the next frame with the software renderer and writes it to the writable directory (and to
+    /// TARNESK_SHOTS_DIR when that is set, to look at). Only this frame is drawn.
+    engine::Framebuffer shot(const std::string& name) {
+        auto renderer = std::make_unique<engine::SoftwareRenderer>();
+        engine::SoftwareRenderer* drawing = renderer.get();
+        director()->setFrameRenderer(std::move(renderer));
+        step();
+        const std::filesystem::path path = writableDir() / name;
+        EXPECT_TRUE(director()->writeLastFrame(path.string()));
+        if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        engine::Framebuffer frame = drawing->getFramebuffer();
+        director()->setFrameRenderer(nullptr);
+        return frame;
+    }
+    /// The pixel under a world point (the frame's rows run from the top).
+    static engine::Color4B pixelAt(const engine::Framebuffer& frame, const engine::Vec2& world) {
+        return frame.pixelAt(static_cast<int>(world.x), frame.getHeight() - 1 - static_cast<int>(world.y));
+    }
+
+    /// The centre of a node in world coordinates.
+    static engine::Vec2 worldCentre(const engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    /// Whether the pixel stands out from a dark screen: some channel well lit.
+    static bool isLit(const engine::Color4B& c) { return std::max({c.r, c.g, c.b}) > 120; }
+    static bool isGreen(const engine::Color4B& c) { return c.g > c.r + 40 && c.g > c.b + 40; }
+    static bool isGold(const engine::Color4B& c) { return c.r > 200 && c.g > 150 && c.b < 120; }
+    static bool isWhite(const engine::Color4B& c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+    /// Whether some pixel of the box of half-size `reach` around `centre` passes the test (glyphs have
+    /// holes, so a text is looked for around its centre).
+    static bool anyAround(const engine::Framebuffer& frame, const engine::Vec2& centre, float reach,
+                          const std::function<bool(const engine::Color4B&)>& test) {
+        for (float dy = -reach; dy <= reach; dy += 2.0f) {
+            for (float dx = -reach; dx <= reach; dx += 2.0f) {
+                if (test(pixelAt(frame, centre + engine::Vec2(dx, dy))))
+                    return true;
+            }
+        }
+        return false;
+    }
+    /// A plain backdrop under the scene's content, so that what a screen draws stands out.
+    static constexpr engine::Color4B kBackdrop{34, 40, 66, 255};
+    static void addBackdrop(engine::Node* scene) { scene->addChild(engine::LayerColor::create(kBackdrop), -100); }
+    static bool isBackdrop(const engine::Color4B& c) {
+        return c.r == kBackdrop.r && c.g == kBackdrop.g && c.b == kBackdrop.b;
     }
 
     /// A recorded Java text without its quotes.

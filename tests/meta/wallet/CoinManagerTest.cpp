@@ -83,12 +83,16 @@ TEST_F(CoinManagerTest, LoadingTheFileTakesWhatItCanAndKeepsWhatItCannotRead) {
         int lines;     // lines of the wallet's own tag
     };
     const Bytes noise = {0x13, 0x57, 0x9b, 0xdf, 0x02, 0x46, 0x8a, 0xce, 0x11, 0x22, 0x33};
+    // Arrays inside arrays far deeper than any wallet: a recursive decoder would run out of stack.
+    Bytes deep(100000, 0x91);
+    deep.push_back(0x00);
     const Case cases[] = {
         {"nothing", std::nullopt, {50, 2, 0}, false, 0},
         {"coins only", seal({{"coins", 10}}), {10, 2, 0}, false, 0},
         {"random bytes", noise, {50, 2, 0}, true, 0},
         {"another key", seal({{"coins", 10}}, "AnotherKey123456"), {50, 2, 0}, true, 0},
         {"an array", seal(json::array({1, 2})), {50, 2, 0}, true, 0},
+        {"nested 100000 deep", cipher(xxtea_encrypt, deep, shippedKey()), {50, 2, 0}, true, 0},
         {"a text", seal({{"coins", "12"}}), {0, 2, 0}, false, 1},
         {"a fraction", seal({{"coins", 1.5}}), {0, 2, 0}, false, 1},
         {"negative", seal({{"coins", -40}}), {0, 2, 0}, false, 1},

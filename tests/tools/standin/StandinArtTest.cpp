@@ -27,8 +27,10 @@ using Json = nlohmann::json;
 using testing_support::standinArtDir;
 
 /// The sheets the launcher loads before the first scene.
-constexpr std::array<const char*, 4> kLauncherSheets = {"res/main.plist", "res/dialog.plist", "res/spin.plist",
-                                                        "res/artword_en.plist"};
+// The shared sheets and those the screens load for themselves (the home scene, the more-games dialog).
+constexpr std::array<const char*, 6> kLauncherSheets = {"res/main.plist", "res/dialog.plist",
+                                                        "res/spin.plist", "res/artword_en.plist",
+                                                        "res/home.plist", "res/moregame.plist"};
 
 Json readManifest() {
     std::ifstream in(testing_support::standinManifestPath());

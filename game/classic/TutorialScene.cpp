@@ -1,0 +1,5 @@
+#include "game/classic/TutorialScene.h"
+
+bool TutorialScene::init() {
+    return GameScene::init();
+}
