@@ -1,8 +1,8 @@
 #include "app/BonusManager.h"
 
+#include "app/BonusReplies.h"
 #include "app/BonusTokens.h"
 #include "engine/platform/FileUtils.h"
-#include "framework/core/DocumentUtils.h"
 #include "framework/platform/net/NetworkUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -53,15 +53,12 @@ void BonusManager::redeemToken(const std::string& token, const RewardsCallback& 
     zorvan::NetworkUtils::GET(*path, [token, callback](bool ok, const std::string& body) {
         if (!ok)
             return;
-        try {
-            const nlohmann::json payload = zorvan::parseJson(body).at("payload");
-            const nlohmann::json& status = payload.at("status");
-            if (status.is_number() && status.get<double>() == 0.0) {
-                if (callback && callback(true, payload.at("rewards")))
-                    BonusManager::shared()->consumeToken(token);
-                return;
-            }
-        } catch (const nlohmann::json::exception&) {
+        const BonusRewards reply = readBonusRewards(body);
+        if (reply.kind == BonusRewards::Kind::kUnreadable)
+            return;
+        if (reply.kind == BonusRewards::Kind::kRewards) {
+            if (callback && callback(true, reply.rewards))
+                BonusManager::shared()->consumeToken(token);
             return;
         }
         BonusManager::shared()->showBonusClaimedDialog();

@@ -1,12 +1,22 @@
 #include "app/DeeplinkHelper.h"
 
+#include "app/RemoteNotificationHandler.h"
+
 #include "engine/base/Singleton.h"
 
 #include <mutex>
 
 namespace {
 
+/// The game's one handler; stateless, so one object serves every dispatcher state.
+RemoteNotificationHandler& gameHandler() {
+    static RemoteNotificationHandler handler;
+    return handler;
+}
+
 struct DispatcherState {
+    DispatcherState() { handlers.push_back(&gameHandler()); }
+
     bool ready = false;
     std::string cachedUrl;
     std::vector<IntentHandler*> handlers;  // not owned

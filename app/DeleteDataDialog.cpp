@@ -1,14 +1,17 @@
 #include "app/DeleteDataDialog.h"
 
 #include "app/DialogHiding.h"
+#include "app/SplashScene.h"
 #include "framework/platform/net/NetworkUtils.h"
 #include "framework/ui/layout/NodeMaker.h"
 #include "framework/ui/scenes/LoadingLayer.h"
+#include "framework/ui/scenes/SceneTemplates.h"
 #include "framework/ui/util/Align.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "framework/ui/widgets/FlatButton.h"
 #include "online/AccountStore.h"
 #include "services/AdManager.h"
+#include "services/UserTimeTracker.h"
 
 #include <nlohmann/json.hpp>
 
@@ -107,8 +110,10 @@ void deleteAccount(bool hideBanner) {
         if (ok || signedOutByServer) {
             if (ok)
                 account->signOut();
+            UserTimeTracker::onAppLaunch();
             if (hideBanner)
                 AdManager::shared()->hideBanner();
+            zorvan::replaceSceneWithoutAnim<SplashScene>();
         }
         zorvan::exp::LoadingLayer::dismiss();
     });

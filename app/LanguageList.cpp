@@ -1,6 +1,7 @@
 #include "app/LanguageList.h"
 
 #include "app/Fonts.h"
+#include "app/SkinManager.h"
 #include "engine/render/FrameOrFile.h"
 #include "engine/render/Label.h"
 #include "engine/render/NineSliceSprite.h"
@@ -93,6 +94,7 @@ void LanguageList::onLanguagePicked(int lang) {
     zorvan::setLang(lang);
     dismiss();
     notifyCallback(kChanged);
+    SkinManager::reloadArtWord();
     // A transition in progress is left alone: the language is switched, the scenes are not rebuilt.
     zorvan::rebuildRunningScene();
 }

@@ -9,7 +9,9 @@
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/storage/Settings.h"
+#include "framework/ui/text/Localization.h"
 #include "game/classic/StateManager.h"
+#include "meta/CoinManager.h"
 #include "services/UserInfoTracker.h"
 
 #include <nlohmann/json.hpp>
@@ -192,6 +194,10 @@ void AccountStore::signOut() {
 
 void AccountStore::clearData() {
     Settings::clearAllData();
+    CoinManager::shared()->clearData();
+    StateManager::shared()->clearData();
+    // Last: the tables are read again without the stored language.
+    zorvan::reloadStrings();
 }
 
 void AccountStore::signInAnonymously(const std::function<void(bool)>& callback) {

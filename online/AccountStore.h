@@ -69,7 +69,8 @@ public:
     /// Signs out of Facebook first for a Facebook account, blanks the account and saves it, then wipes
     /// the player's local data.
     void signOut();
-    /// The local wipe of sign-out: every stored preference (and the game data the later areas keep).
+    /// The local wipe of sign-out: every stored preference, the wallet back to its starting amounts, the saved
+    /// classic game with its dated records and best score; then the string tables are read again.
     void clearData();
 
     /// Makes sure the player has a server account: true at once when a session token is stored; otherwise

@@ -173,8 +173,11 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     (void)index;
     m_children.erase(it);
     // Taking a child out keeps the others' order, so the sorted list only loses it.
-    if (!m_sortedChildrenDirty)
-        m_sortedChildren.erase(std::find(m_sortedChildren.begin(), m_sortedChildren.end(), child));
+    if (!m_sortedChildrenDirty) {
+        if (auto sorted = std::find(m_sortedChildren.begin(), m_sortedChildren.end(), child);
+            sorted != m_sortedChildren.end())
+            m_sortedChildren.erase(sorted);
+    }
     ++g_drawingOrderStamp;
     child->m_parent = nullptr;
     child->updateDisplayedOpacity(255);

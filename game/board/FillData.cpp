@@ -3,6 +3,7 @@
 #include "game/board/ShapeData.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -26,6 +27,27 @@ struct AnchorTable {
 const AnchorTable& anchors() {
     static const AnchorTable table;
     return table;
+}
+
+// On a nearly empty board one of the first positions tried fits, at a shift and an AND each: sooner than
+// combining the masks of every block, which win once the board fills. A full board pays these few tries
+// and nothing else (counting its cells would cost more than them).
+constexpr int kFirstTries = 2;
+
+/// True when one of the first positions (row by row from the top left) fits; false when there are no
+/// more positions and none fits; nothing when the masks must decide.
+std::optional<bool> fitsAmongFirstPositions(const BoardBits& filled, const ShapeData& piece, int width, int height) {
+    const BoardBits shape = piece.getShapeBit();
+    int tries = 0;
+    for (int y = 0; y + height <= FillData::kSide; ++y) {
+        for (int x = 0; x + width <= FillData::kSide; ++x) {
+            if (((shape >> (x + FillData::kSide * y)) & filled).none())
+                return true;
+            if (++tries == kFirstTries)
+                return std::nullopt;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -85,6 +107,8 @@ bool FillData::canPlaceShape(const ShapeData& piece) const {
     // Without blocks only the bounds matter, and (0, 0) is the most lenient position for them.
     if (piece.getBlockOffsets().empty() || width <= 0 || height <= 0)
         return canPlaceShape(0, 0, piece);
+    if (const std::optional<bool> quick = fitsAmongFirstPositions(m_fillBits, piece, width, height))
+        return *quick;
     // Every anchor at once: an anchor survives when each of the piece's blocks, offset from it, is free.
     const BoardBits free = ~m_fillBits;
     BoardBits candidates = anchors().masks[width][height];

@@ -1,9 +1,13 @@
 #include "app/DeleteDataDialog.h"
 
+#include "app/SplashScene.h"
+
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/scenes/LoadingLayer.h"
+#include "game/classic/StateManager.h"
+#include "meta/CoinManager.h"
 #include "online/AccountStore.h"
 #include "tests/app/AppTestFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -122,6 +126,8 @@ protected:
         AccountStore::shared()->loadData();
         Settings::set(Settings::kSoundOn, false);
         Settings::set("lang", 4);
+        CoinManager::shared()->add(VirtualItemType::Coins, 100, 0.0f);
+        StateManager::shared()->setBestOfAllTime(900);
     }
     bool loading() {
         return director()->getRunningScene()->getChildByName(zorvan::exp::LoadingLayer::kNodeName) != nullptr;
@@ -142,10 +148,15 @@ TEST_P(AccountDeletionTest, TheServersAnswerDecidesWhetherTheLocalDataGoes) {
     EXPECT_EQ(AccountStore::shared()->getToken().empty(), c.wiped);
     EXPECT_EQ(Settings::getBool(Settings::kSoundOn, true), c.wiped);
     EXPECT_EQ(Settings::getInt("lang", -1), c.wiped ? -1 : 4);
+    EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), c.wiped ? 50 : 150);
+    EXPECT_EQ(StateManager::shared()->getBestOfAllTime(), c.wiped ? 0 : 900);
+    EXPECT_EQ(dynamic_cast<SplashScene*>(director()->getRunningScene()) != nullptr, c.wiped);
     if (c.status != 0) {
-        ASSERT_EQ(server.requests().size(), 1u);
-        EXPECT_EQ(server.requests()[0].method, "DELETE");
-        EXPECT_EQ(server.requests()[0].header("X-PKQ-SESSION-TOKEN"), std::vector<std::string>{"tok-7"});
+        const auto requests = server.requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests[0].method, "DELETE");
+        EXPECT_EQ(requests[0].path, "/api/user");
+        EXPECT_EQ(requests[0].header("X-PKQ-SESSION-TOKEN"), std::vector<std::string>{"tok-7"});
     }
 }
 

@@ -69,16 +69,21 @@ private:
 };
 
 TEST_F(ActionManagerTest, TargetsThatAllFinishInOneStepLeaveTheOthersInFirstActionOrder) {
-    // However many targets stay running beside the ones that empty, the order of the next steps is the order
-    // in which the targets got their first action: the survivors first, then those that came back, as they did.
+    // However many targets stay running around the ones that empty, the order of the next steps is the order
+    // in which the targets got their first action: the survivors as they were, then those that came back, in
+    // the order they came back.
     for (int staying : {0, 1, 10}) {
         SCOPED_TRACE(staying);
         std::vector<std::string> log;
         std::vector<Node*> stayers;
-        for (int i = 0; i < staying; ++i) {
-            stayers.push_back(addNode());
-            stayers.back()->runAction(LoggingAction::create(&log, "k" + std::to_string(i), 1000.0f));
-        }
+        auto addStayers = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                stayers.push_back(addNode());
+                const std::string name = "k" + std::to_string(stayers.size());
+                stayers.back()->runAction(LoggingAction::create(&log, name, 1000.0f));
+            }
+        };
+        addStayers(staying / 2);  // before the ones that empty
         Node* a = addNode();
         Node* b = addNode();
         Node* c = addNode();
@@ -87,10 +92,15 @@ TEST_F(ActionManagerTest, TargetsThatAllFinishInOneStepLeaveTheOthersInFirstActi
             node->runAction(LoggingAction::create(&log, name + "1", 0.0f));
             node->runAction(LoggingAction::create(&log, name + "2", 0.0f));
         }
+        addStayers(staying - staying / 2);  // and after them
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        for (int i = 1; i <= staying; ++i) (i <= staying / 2 ? before : after).push_back("k" + std::to_string(i));
+
         step();
-        std::vector<std::string> expected;
-        for (int i = 0; i < staying; ++i) expected.push_back("k" + std::to_string(i));
+        std::vector<std::string> expected = before;
         for (const char* name : {"a1", "a2", "b1", "b2", "c1", "c2"}) expected.push_back(name);
+        expected.insert(expected.end(), after.begin(), after.end());
         EXPECT_EQ(log, expected);
         EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), static_cast<std::size_t>(staying));
 
@@ -101,7 +111,8 @@ TEST_F(ActionManagerTest, TargetsThatAllFinishInOneStepLeaveTheOthersInFirstActi
         d->runAction(LoggingAction::create(&log, "d", 0.0f));
         b->runAction(LoggingAction::create(&log, "b", 0.0f));
         step();
-        expected.resize(static_cast<std::size_t>(staying));
+        expected = before;
+        expected.insert(expected.end(), after.begin(), after.end());
         for (const char* name : {"c", "a", "d", "b"}) expected.push_back(name);
         EXPECT_EQ(log, expected);
         for (Node* node : stayers) node->removeFromParent();

@@ -237,6 +237,41 @@ TEST(FillDataTest, ContainsIndex) {
     EXPECT_FALSE(containsIndex({}, 0, 0));
 }
 
+TEST(FillDataTest, FirstPositionsTriedBeforeTheMasksAnswerAsTheReference) {
+    // The first positions are tried before the masks; where they are blocked, or are all there is, the
+    // answer must not change.
+    struct Case {
+        std::vector<int> filled;
+        std::string piece;
+        bool fits;
+    };
+    const std::string fullBoard =
+        "1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111";
+    const std::string nineRows =
+        "1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111-1111111111";
+    const std::vector<Case> cases = {
+        {{}, "11111-11111-11111-11111-11111", true},
+        {{0}, "1", true},                                      // the second position
+        {{0, 1}, "1", true},                                   // the masks find the third
+        {{1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, "11-11", true},  // every position of the top two rows blocked
+        {{}, fullBoard, true},
+        {{0}, fullBoard, false},  // the only position
+        {{99}, nineRows, true},   // the first of two
+        {{0}, nineRows, true},    // the second of two
+        {{0, 99}, nineRows, false},
+        {{55}, "111111-111111-111111-111111-111111-111111", false},  // each of the 25 positions covers it
+        {{5, 15, 25, 35, 45, 55, 65, 75, 85, 95}, "111111", false},  // a full column splits every row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        FillData board;
+        for (int cell : c.filled) board.fill(cell, 1);
+        const ShapeData piece(c.piece);
+        EXPECT_EQ(referenceFitsAnywhere(board, piece), c.fits);
+        EXPECT_EQ(board.canPlaceShape(piece), c.fits);
+    }
+}
+
 TEST(FillDataTest, WordTestsAgreeWithCellByCellReference) {
     const std::vector<std::string> pieces = {
         "1",     "11",        "1-1",         "111",         "1-1-1",    "11-10",   "01-11",
