@@ -240,6 +240,13 @@ def main():
                                     "type": 3, "ts": 1768478400}))
     put("account_file", "guest", mp({"id": 0, "token": "", "type": 0}))
 
+    put("daily_task_file", "day", mp({"dt": [{"c": False, "i": 0, "n": 1}, {"c": True, "i": 1, "n": 1},
+                                              {"c": False, "i": 3, "n": 5200}, {"c": False, "i": 8, "n": 0}],
+                                       "t": 1768478400}))
+    put("daily_task_file", "empty", mp({"dt": [], "t": 1768478400}))
+    put("check_in_record", "week", mp({"common": {"1": True, "2": True, "3": False}, "giftbox": {"3": True},
+                                       "vip": {"1": True}}))
+    put("check_in_record", "long", mp({"common": {str(d): True for d in range(1, 10)}, "giftbox": {}, "vip": {}}))
     put("bonus_reply", "coins", json.dumps({"status": 0, "content": {"type": "COIN", "count": 50}}))
     put("bonus_reply", "rotators", json.dumps({"status": 0, "content": {"type": "ROTATE", "count": 3}}))
     put("bonus_reply", "expired", json.dumps({"status": 1}))
