@@ -27,6 +27,10 @@ std::uint64_t g_drawingOrderStamp = 0;
 std::deque<std::vector<Node*>> g_visitLists;
 std::size_t g_visitDepth = 0;
 
+/// How many siblings ahead the visit asks for a node's memory: one node's visit is shorter than a wait for
+/// memory, so asking for the next one only is too late in a scene larger than the caches.
+constexpr std::size_t kPrefetchAhead = 4;
+
 /// Asks for the first cache lines of a node, where its own members and those of a small subclass lie.
 void prefetchNode(const Node* node) {
     const auto* bytes = reinterpret_cast<const char*>(node);
@@ -633,11 +637,12 @@ void Node::visitChildrenAndDraw(Renderer& renderer, const AffineTransform& trans
     const VisitList list(sortedChildren());
     const std::vector<Node*>& sorted = list.nodes();
     const std::size_t count = sorted.size();
-    // Siblings are visited one after another, so the next one's memory is asked for while this one is
+    for (std::size_t k = 0; k < kPrefetchAhead && k < count; ++k) prefetchNode(sorted[k]);
+    // Siblings are visited one after another, so a later one's memory is asked for while this one is
     // drawn: in a large scene, waiting for each node to come from memory is most of the visit.
     auto visitChild = [&](std::size_t i) {
-        if (i + 1 < count)
-            prefetchNode(sorted[i + 1]);
+        if (i + kPrefetchAhead < count)
+            prefetchNode(sorted[i + kPrefetchAhead]);
         sorted[i]->visit(renderer, transform, flags);
     };
     std::size_t i = 0;

@@ -149,7 +149,8 @@ TEST_F(LevelManagerTest, TheLevelUpEventsCountEveryLevelUpEver) {
 }
 
 TEST_F(LevelManagerTest, AfterTheDialogTheRatePromptOrAnInterstitialIsOffered) {
-    useDesktopJavaSide();  // "level_rate_show" 3, "level_inter_control" 2
+    useDesktopJavaSide();                      // "level_rate_show" 3, "level_inter_control" 2
+    Settings::set(Settings::kFinishCount, 3);  // past "first_interstitial", so the interval rule lets them through
     struct Step {
         const char* name;
         int prompts;

@@ -78,7 +78,29 @@ TEST_F(StringTablesTest, ShippedTablesCoverTheOfferedLanguagesAndTheCodesKeys) {
                           "LEVEL_HELP_TOAST",
                           "BONUS",
                           "+",
-                          "x"};
+                          "x",
+                          "Back Home?",
+                          "SKIP",
+                          "Resume",
+                          "Replay",
+                          "Home",
+                          "Yes",
+                          "Cancel",
+                          "HOW TO PLAY",
+                          "HOW_TO_PLAY_TIP",
+                          "DAILY_TASK_LOGIN",
+                          "DAILY_TASK_GET_SCORE",
+                          "DAILY_TASK_LEVEL_UP",
+                          "DAILY_TASK_USE_ROTATE",
+                          "DAILY_TASK_ATT_TRACK",
+                          "DAILY_TASK_SIGN_IN",
+                          "DAILY_TASK_FOLLOW_US",
+                          "DAILY TASKS",
+                          "CLAIM",
+                          "GO",
+                          "LUCKY SPIN",
+                          "PRIZE WHEEL",
+                          "SPIN"};
     for (const char* key : keys) EXPECT_TRUE(english.contains(key)) << key;
 }
 
