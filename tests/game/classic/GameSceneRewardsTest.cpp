@@ -306,7 +306,7 @@ TEST_F(GameSceneRewardsTest, TheLoginGiftOpensOnEnteringAndUnclaimedRewardsMarkT
     DailyTaskManager* tasks = DailyTaskManager::shared();
     tasks->checkDailyTaskRefresh();
     ASSERT_FALSE(tasks->getTasks().empty());
-    Task* login = tasks->getTasks().front().get();
+    Task* login = tasks->getTasks().front();
     login->setProgress(login->getData().target);
     ASSERT_TRUE(tasks->isLoginGiftReady());
 
