@@ -106,21 +106,6 @@ protected:
         return found;
     }
 
-    /// Draws the next frame with the software renderer and writes it; the picture also lands in
-    /// TARNESK_SHOTS_DIR when that is set.
-    void shot(const std::string& name) {
-        director()->setFrameRenderer(std::make_unique<engine::SoftwareRenderer>());
-        step();
-        const std::filesystem::path path = writableDir() / name;
-        EXPECT_TRUE(director()->writeLastFrame(path.string()));
-        if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        director()->setFrameRenderer(nullptr);
-    }
-
     testing_support::JavaSideRecorder java;
 };
 

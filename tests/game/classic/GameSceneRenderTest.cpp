@@ -14,28 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using classic_test::GameSceneTest;
 
-class GameSceneRenderTest : public GameSceneTest {
-protected:
-    /// Draws the next frame and writes it (also into TARNESK_SHOTS_DIR when it is set).
-    engine::Framebuffer shot(const std::string& name) {
-        auto renderer = std::make_unique<engine::SoftwareRenderer>();
-        engine::SoftwareRenderer* drawing = renderer.get();
-        director()->setFrameRenderer(std::move(renderer));
-        step();
-        const fs::path path = writableDir() / name;
-        EXPECT_TRUE(director()->writeLastFrame(path.string()));
-        if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
-            fs::create_directories(keep);
-            fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-        }
-        engine::Framebuffer frame = drawing->getFramebuffer();
-        director()->setFrameRenderer(nullptr);
-        return frame;
-    }
-    static engine::Color4B at(const engine::Framebuffer& frame, const engine::Vec2& world) {
-        return frame.pixelAt(static_cast<int>(world.x), frame.getHeight() - 1 - static_cast<int>(world.y));
-    }
-};
+class GameSceneRenderTest : public GameSceneTest {};
 
 TEST_F(GameSceneRenderTest, AGameInProgressShowsTheBoardTheTrayAndTheHud) {
     GameScene* game = startGame();
@@ -68,7 +47,7 @@ TEST_F(GameSceneRenderTest, TheTutorialShowsItsBoardTheHandAndSkip) {
     advance(1.0f);
     const engine::Framebuffer frame = shot("tutorial.png");
     // Row 5 of the prepared board is filled but for its gap.
-    const engine::Color4B block = at(frame, tutorial->getMetrics().getCellCenter({0, 5}));
+    const engine::Color4B block = pixelAt(frame, tutorial->getMetrics().getCellCenter({0, 5}));
     EXPECT_GT(std::max({block.r, block.g, block.b}), 120);
 }
 
