@@ -236,8 +236,10 @@ void DailyTaskManager::onUsedRotate() {
     addProgress(TaskData::kTypeRotate, 1);
 }
 
-void DailyTaskManager::onLevelUp() {
-    addProgress(TaskData::kTypeLevelUp, 1);
+void DailyTaskManager::onLevelUp(int levels) {
+    if (levels < 1)
+        return;
+    addProgress(TaskData::kTypeLevelUp, levels);
 }
 
 void DailyTaskManager::completeOffer(const char* stateKey, int type) {

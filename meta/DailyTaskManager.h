@@ -61,7 +61,8 @@ public:
     /// Points scored in the classic game (a negative amount is ignored).
     void onGotScore(int points);
     void onUsedRotate();
-    void onLevelUp();
+    /// `levels` level-ups at once (a chain applied without its dialogs); a count below 1 is ignored.
+    void onLevelUp(int levels = 1);
     /// A social sign-in succeeded: the sign-in offer is done (996) and its tasks complete.
     void onSignIn();
     /// The page was followed: 50 coins by the coin reveal, once; the offer is then over (−1).

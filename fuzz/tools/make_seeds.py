@@ -240,11 +240,6 @@ def main():
                                     "type": 3, "ts": 1768478400}))
     put("account_file", "guest", mp({"id": 0, "token": "", "type": 0}))
 
-
-    put("daily_task_file", "day", mp({"dt": [{"c": False, "i": 0, "n": 1}, {"c": True, "i": 1, "n": 1},
-                                              {"c": False, "i": 3, "n": 5200}, {"c": False, "i": 8, "n": 0}],
-                                       "t": 1768478400}))
-    put("daily_task_file", "empty", mp({"dt": [], "t": 1768478400}))
     put("check_in_record", "week", mp({"common": {"1": True, "2": True, "3": False}, "giftbox": {"3": True},
                                        "vip": {"1": True}}))
     put("check_in_record", "long", mp({"common": {str(d): True for d in range(1, 10)}, "giftbox": {}, "vip": {}}))
@@ -289,6 +284,9 @@ def main():
                                                                {"i": 3, "n": 100, "c": False},
                                                                {"i": 5, "n": 1, "c": True}]}))
     put("daily_tasks", "empty", mp({"t": 0, "dt": []}))
+    put("daily_tasks", "day", mp({"dt": [{"c": False, "i": 0, "n": 1}, {"c": True, "i": 1, "n": 1},
+                                         {"c": False, "i": 3, "n": 5200}, {"c": False, "i": 8, "n": 0}],
+                                  "t": 1768478400}))
 
     put("recorder_record", "record", mp([{"action": 0, "delta": 0},
                                          {"action": 8, "params": {"pos": 3, "raw": "10-11"}, "delta": 1250},
@@ -324,21 +322,6 @@ def main():
     put("game_database", "view.db", game_db([], ("CREATE TABLE t (x)", "CREATE VIEW records AS WITH RECURSIVE "
                                                  "c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c LIMIT 3) SELECT "
                                                  "'2026-01-1' || n AS date, n AS record FROM c")))
-
-    put("bonus_reply", "coins", json.dumps({"status": 0, "content": {"type": "COIN", "count": 50}}))
-    put("bonus_reply", "rotators", json.dumps({"status": 0, "content": {"type": "ROTATE", "count": 3}}))
-    put("bonus_reply", "expired", json.dumps({"status": 1}))
-    put("bonus_reply", "count_text", json.dumps({"status": 0, "content": {"type": "COIN", "count": "50"}}))
-    put("bonus_reply", "multiple", json.dumps({"payload": {"status": 0, "rewards": [{"type": "COIN", "count": 5}]}}))
-
-    put("bonus_token_file", "tokens", mp({"tokens": ["TOKEN", "x/y", "abc?x=1"]}))
-    put("bonus_token_file", "array", mp(["TOKEN"]))
-    put("bonus_token_file", "mixed", mp({"tokens": ["A", 5, "B"]}))
-
-    put("intent_link", "app_scheme", "pellwicksparvel://b/abc%3Fx%3D1")
-    put("intent_link", "web_bonus", "https://any.example/b/TOKEN/more")
-    put("intent_link", "open_market", "https://any.example/openMarket/")
-
 
     # The wallet: 0x01 and a plain document (the target enciphers it), or 0x00 and the stored bytes as such.
     put("wallet_file", "defaults", b"\x01" + mp({"coins": 50, "rotate": 2, "spin_coin": 0}))

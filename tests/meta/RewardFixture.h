@@ -4,7 +4,6 @@
 #include "engine/base/Singleton.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Label.h"
-#include "engine/render/SoftwareRenderer.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/util/NodeUtils.h"
@@ -18,9 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,29 +116,6 @@ protected:
                 return found;
         }
         return nullptr;
-    }
-
-    /// Draws the next frame with the software renderer and writes it under the writable directory; the
-    /// picture also lands in TARNESK_SHOTS_DIR when it is set. Only this frame is drawn.
-    engine::Framebuffer shot(const std::string& name) {
-        auto renderer = std::make_unique<engine::SoftwareRenderer>();
-        engine::SoftwareRenderer* drawing = renderer.get();
-        director()->setFrameRenderer(std::move(renderer));
-        step();
-        const std::filesystem::path path = writableDir() / name;
-        EXPECT_TRUE(director()->writeLastFrame(path.string()));
-        if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine::Framebuffer frame = drawing->getFramebuffer();
-        director()->setFrameRenderer(nullptr);
-        return frame;
-    }
-    /// The pixel under a world point (the frame's rows run from the top).
-    static engine::Color4B pixelAt(const engine::Framebuffer& frame, const engine::Vec2& world) {
-        return frame.pixelAt(static_cast<int>(world.x), frame.getHeight() - 1 - static_cast<int>(world.y));
     }
 
     testing_support::JavaSideRecorder java;
