@@ -17,6 +17,7 @@ void MenuDialog::makeContent() {
         return;
     wireSwitches(m_content, MusicSwitchClicks::kPlain);
     onButtonClick(m_content, "btn_play", [this] { dismiss(); });
+    onButtonClick(m_content, "btn_learn", [this] { openHowToPlayOver(this); });
     onButtonClick(m_content, "btn_lang", [this] { openLanguagesOver(this, true); });
     onButtonClick(m_content, "btn_email", [this] {
         Stats::onEvent("Email_click");

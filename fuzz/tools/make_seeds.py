@@ -225,6 +225,12 @@ def main():
     put("server_reply", "gzip", b"\x01\x01" + gzip.compress(b'{"result":{"buckets":[]}}', mtime=0))
     put("server_reply", "forbidden", b"\x06\x00{\"code\":403}")
     put("server_reply", "post", b"\x00\x02{\"ok\":true}")
+    # The account store's registration reply (flag 0) and cloud copy (flag 1).
+    put("account_reply", "register", b'\x00{"id": 9, "token": "new", "type": 0, "name": "Guest"}')
+    put("account_reply", "register_bad", b'\x00{"id": "x", "token": 5')
+    put("account_reply", "sync", b'\x01{"data": {"allBest": 4200, "record": {"20260115": 1200, "20260110": 900}}}')
+    put("account_reply", "sync_shapes", b'\x01{"data": {"allBest": 1e300, "record": [1,2]}}')
+    put("account_reply", "sync_no_data", b"\x01[]")
     put("server_reply", "recorder_switch", b"\x00\x04{\"enable\":true}")
 
     put("xxtea", "block", b"\x10" + b"0123456789abcdef" + b"some saved bytes to cipher")

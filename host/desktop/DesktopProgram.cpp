@@ -1,5 +1,6 @@
 #include "host/desktop/DesktopProgram.h"
 
+#include "app/GameApplication.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/platform/AudioEngine.h"
@@ -11,12 +12,12 @@
 #include "engine/scene/GLView.h"
 #include "framework/platform/services/Sounds.h"
 #include "host/SettingsFile.h"
-#include "host/desktop/ClassicLauncher.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/DesktopWindow.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/SdlMixerAudioBackend.h"
 #include "host/desktop/TouchScript.h"
+#include "host/java/DesktopFenwa.h"
 #include "host/java/DesktopJavaSide.h"
 
 #include <SDL.h>
@@ -194,17 +195,25 @@ int runDesktopProgram(int argc, const char* const* argv) {
     auto renderer = std::make_unique<engine::SoftwareRenderer>();
     session.renderer = renderer.get();
     director->setFrameRenderer(std::move(renderer));
-    director->setOpenGLView(engine::GLView::create(ClassicLauncher::kViewName, options.frame));
+    // A window has its own frame; a headless run makes none (the launch makes the phone-sized view) unless
+    // another frame was asked for.
+    if (window || !(options.frame == engine::Size(750.0f, 1334.0f)))
+        director->setOpenGLView(engine::GLView::create(GameApplication::kViewName, options.frame));
 
     // Registers the desktop answers of every Java class, the bridge's and the ads' included; the remote
     // configuration comes from the writable directory's "remote_config.json".
     DesktopJavaSide::shared()->install();
+    if (options.tutorial)
+        DesktopFenwa::shared()->remoteConfig().set("enable_tutorial", 1);
 
     int code = 0;
     {
-        ClassicLauncher launcher(options.tutorial);
-        session.application = &launcher;
-        if (!launcher.launch()) {
+        // The phone's start: the start hook, then the engine's launch of the application it installed.
+        startGameApplication();
+        engine::Application* application = engine::Application::getInstance();
+        session.application = application;
+        const bool launched = application && application->launch();
+        if (!launched || (!director->hasPendingSceneChange() && !director->getRunningScene())) {
             std::fprintf(stderr, "%s: the game could not start\n", kProgram);
             code = 1;
         } else {

@@ -1,3 +1,5 @@
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/Image.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
@@ -85,14 +87,16 @@ protected:
         return result;
     }
 
-    /// A headless run in its own folder `name` (its writable directory and where its shots land).
+    /// A headless run in its own folder `name` (its writable directory and where its shots land). Its settings
+    /// empty the server's address, so nothing leaves the process.
     Result runHeadless(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
         const fs::path dir = writableDir() / name;
         fs::create_directories(dir);
         testing_support::writeTextFile(dir / "script.txt", script);
+        testing_support::writeTextFile(dir / "settings.json", R"({"base_url": ""})");
         std::vector<std::string> args = {kProgram,    "--headless", "--writable-dir", (dir / "data").string(),
                                          "--touches", "script.txt", "--screenshot",   "last.png",
-                                         "--frames",  "3"};
+                                         "--frames",  "3",          "--settings",     "settings.json"};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args, {}, dir);
     }
@@ -133,16 +137,26 @@ TEST_F(DesktopProgramTest, TheFrameOptionShapesTheFramebuffer) {
     EXPECT_EQ(picture.getHeight(), 2400);
 }
 
-TEST_F(DesktopProgramTest, TheTutorialOptionOpensTheTutorialInsteadOfTheGame) {
-    for (const char* name : {"game", "tutorial"}) {
-        std::vector<std::string> extra = {"--frames", "0"};
-        if (std::string(name) == "tutorial")
-            extra.push_back("--tutorial");
-        const Result result = runHeadless(name, "", extra);
-        ASSERT_EQ(result.code, 0) << result.errors;
-    }
-    ASSERT_FALSE(bytesOf("tutorial", "last.png").empty());
+/// The data directory of the run `name` with a remote configuration that switches the tutorial off.
+void withoutTutorial(const fs::path& runDir) {
+    fs::create_directories(runDir / "data");
+    testing_support::writeTextFile(runDir / "data" / "remote_config.json", R"({"enable_tutorial": 0})");
+}
+
+TEST_F(DesktopProgramTest, TheSplashComesFirstAndThenTheGameOrOnAFirstStartTheTutorial) {
+    withoutTutorial(writableDir() / "splash");
+    withoutTutorial(writableDir() / "game");
+    const Result splash = runHeadless("splash", "", {"--frames", "40"});
+    ASSERT_EQ(splash.code, 0) << splash.errors;
+    const Result game = runHeadless("game", "", {"--frames", "200"});
+    ASSERT_EQ(game.code, 0) << game.errors;
+    const Result tutorial = runHeadless("tutorial", "", {"--frames", "200", "--tutorial"});
+    ASSERT_EQ(tutorial.code, 0) << tutorial.errors;
+    const std::string splashShot = bytesOf("splash", "last.png");
+    ASSERT_FALSE(splashShot.empty());
+    EXPECT_NE(splashShot, bytesOf("game", "last.png"));
     EXPECT_NE(bytesOf("tutorial", "last.png"), bytesOf("game", "last.png"));
+    EXPECT_NE(bytesOf("tutorial", "last.png"), splashShot);
 }
 
 TEST_F(DesktopProgramTest, ABrokenScriptOrOptionStopsBeforeTheFirstFrameWithExitTwo) {
@@ -229,6 +243,36 @@ TEST_F(DesktopProgramTest, TheWindowedProgramUnderXvfbDrawsWhatTheHeadlessRunDra
     ASSERT_FALSE(windowed.empty());
     EXPECT_EQ(windowed, bytesOf("headless", "last.png"));
     EXPECT_EQ(bytesOf("window", "mid.png"), bytesOf("headless", "mid.png"));
+}
+
+// A player's way out: the back key on the game, "Yes" to going home, the back key on the home scene once its
+// content has faded in, "Yes" to leaving. The program ends there with status 0, before the script's last
+// line, and what the game stored is on disk.
+TEST_F(DesktopProgramTest, YesToExitGameOnTheHomeSceneEndsTheProgramWithStatusZero) {
+    // Both questions put "Yes" at the same place: the dialog's centre moved by (-130, -90).
+    constexpr const char* kWayOut =
+        "2 key back\n"
+        "2.5 down 245 577\n"
+        "2.5 up 245 577\n"
+        "3.7 key back\n"
+        "4.2 down 245 577\n"
+        "4.2 up 245 577\n"
+        "4.3 shot at-the-end.png\n"
+        "30 shot never.png\n";
+    withoutTutorial(writableDir() / "exit");
+    const Result result = runHeadless("exit", kWayOut);
+    ASSERT_EQ(result.code, 0) << result.errors;
+    EXPECT_NE(result.errors.find("onFirebaseEvent Exit_game_show"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("onFirebaseEvent Exit_game_confirm"), std::string::npos) << result.errors;
+    EXPECT_FALSE(fs::exists(writableDir() / "exit" / "at-the-end.png")) << "the program went on after the yes";
+    EXPECT_FALSE(fs::exists(writableDir() / "exit" / "never.png"));
+    EXPECT_TRUE(fs::exists(writableDir() / "exit" / "last.png"));
+
+    // The end hooks flushed the preferences: the first use is over.
+    engine::FileUtils::shared()->setWritablePath((writableDir() / "exit" / "data").string());
+    engine::KeyValueStore::resetForTest();
+    EXPECT_FALSE(engine::KeyValueStore::shared()->getBool("first", true));
+    EXPECT_EQ(engine::KeyValueStore::shared()->getInt("active_day", 0), 1);
 }
 
 }  // namespace
