@@ -246,6 +246,9 @@ def main():
                                     "type": 3, "ts": 1768478400}))
     put("account_file", "guest", mp({"id": 0, "token": "", "type": 0}))
 
+    put("check_in_record", "week", mp({"common": {"1": True, "2": True, "3": False}, "giftbox": {"3": True},
+                                       "vip": {"1": True}}))
+    put("check_in_record", "long", mp({"common": {str(d): True for d in range(1, 10)}, "giftbox": {}, "vip": {}}))
     put("bonus_reply", "coins", json.dumps({"status": 0, "content": {"type": "COIN", "count": 50}}))
     put("bonus_reply", "rotators", json.dumps({"status": 0, "content": {"type": "ROTATE", "count": 3}}))
     put("bonus_reply", "expired", json.dumps({"status": 1}))
@@ -287,6 +290,9 @@ def main():
                                                                {"i": 3, "n": 100, "c": False},
                                                                {"i": 5, "n": 1, "c": True}]}))
     put("daily_tasks", "empty", mp({"t": 0, "dt": []}))
+    put("daily_tasks", "day", mp({"dt": [{"c": False, "i": 0, "n": 1}, {"c": True, "i": 1, "n": 1},
+                                         {"c": False, "i": 3, "n": 5200}, {"c": False, "i": 8, "n": 0}],
+                                  "t": 1768478400}))
 
     put("recorder_record", "record", mp([{"action": 0, "delta": 0},
                                          {"action": 8, "params": {"pos": 3, "raw": "10-11"}, "delta": 1250},

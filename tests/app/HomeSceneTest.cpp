@@ -152,12 +152,9 @@ TEST_F(HomeSceneTest, EachButtonLeadsToItsDialogItsLinkOrTheGame) {
         {"btn_more_game", [](HomeSceneTest& t) { return t.dialogsOf<MoreGameDialog>(); }, {"More_game_show"}, {}},
         {"btn_shop", [](HomeSceneTest& t) { return t.dialogsOf<ShopDialog>(); }, {"Shop_show"}, {}},
         {"btn_rank", [](HomeSceneTest& t) { return t.dialogsOf<LeaderboardDialog>(); }, {}, {}},
-        {"btn_turntable", [](HomeSceneTest& t) { return t.dialogsOf<TurntableDialog>(); }, {}, {}},
+        {"btn_turntable", [](HomeSceneTest& t) { return t.dialogsOf<TurntableDialog>(); }, {"Lucky_spin_show"}, {}},
         {"btn_task", [](HomeSceneTest& t) { return t.dialogsOf<DailyTaskDialog>(); }, {"Daily_task_enter_click"}, {}},
     };
-    // A list that cannot be built yet (no tasks to show) is logged, and the home carries on.
-    const engine::RefPtr<DailyTaskDialog> probe(zorvan::create<DailyTaskDialog>());
-    const int taskDialogs = probe ? 1 : 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         HomeScene* home = enterHome();
@@ -165,7 +162,7 @@ TEST_F(HomeSceneTest, EachButtonLeadsToItsDialogItsLinkOrTheGame) {
         tap(home, row.id);
         advance(0.3f);
         if (row.dialogs) {
-            EXPECT_EQ(row.dialogs(*this), std::string(row.id) == "btn_task" ? taskDialogs : 1);
+            EXPECT_EQ(row.dialogs(*this), 1);
         }
         EXPECT_EQ(events(), row.events);
         EXPECT_EQ(openedLinks(), row.links);
@@ -180,10 +177,6 @@ TEST_F(HomeSceneTest, EachButtonLeadsToItsDialogItsLinkOrTheGame) {
     java.clear();
     tap(home, "btn_task");
     EXPECT_EQ(taskEvent(), R"("{"state":"home"}")");
-    if (!probe) {
-        EXPECT_TRUE(logs().contains("[HomeScene] the daily task list could not be shown"));
-        EXPECT_EQ(director()->getRunningScene(), home);
-    }
 
     home = enterHome();
     tap(home, "btn_play");

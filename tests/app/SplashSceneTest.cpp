@@ -44,6 +44,9 @@ protected:
         AppTest::SetUp();
         useAppSettings(R"({"base_url": ""})");
         remote("enable_tutorial", 0);
+        // The first launch's day, as the application's usage tracker records it before the splash: no login
+        // gift opens over the first classic scene.
+        Settings::set(Settings::kFirstLaunchTime, static_cast<int>(kStartWallTime));
     }
     void TearDown() override {
         engine::HttpClient::shutdownIfRunning();

@@ -81,6 +81,9 @@ protected:
         for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
         zorvan::loadStrings();
+        // The player's first day, as the usage tracker records it at the first launch: no login gift covers
+        // the board unless a test moves the first launch back.
+        Settings::set(Settings::kFirstLaunchTime, static_cast<int>(kStartWallTime));
         engine::AudioEngine::recording()->clear();
     }
     void TearDown() override {

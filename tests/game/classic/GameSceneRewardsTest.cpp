@@ -104,8 +104,9 @@ TEST_F(GameSceneRewardsTest, WithoutARotatorATapBuysOneWithCoinsOrAsksForTheVide
         EXPECT_EQ(game->getPendingRotateShape(), c.bought ? nullptr : piece);
         const auto videos = java.callsOf("showAd");
         ASSERT_EQ(videos.size(), c.bought ? 0u : 1u);
-        if (!c.bought)
+        if (!c.bought) {
             EXPECT_EQ(videos[0].args[0], "14");
+        }
     }
 }
 
@@ -306,7 +307,7 @@ TEST_F(GameSceneRewardsTest, TheLoginGiftOpensOnEnteringAndUnclaimedRewardsMarkT
     DailyTaskManager* tasks = DailyTaskManager::shared();
     tasks->checkDailyTaskRefresh();
     ASSERT_FALSE(tasks->getTasks().empty());
-    Task* login = tasks->getTasks().front().get();
+    Task* login = tasks->getTasks().front();
     login->setProgress(login->getData().target);
     ASSERT_TRUE(tasks->isLoginGiftReady());
 
