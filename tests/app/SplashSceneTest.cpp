@@ -23,7 +23,6 @@
 #include "meta/DailyTaskManager.h"
 #include "meta/Task.h"
 #include "online/AccountStore.h"
-#include "services/UserTimeTracker.h"
 #include "tests/app/AppTestFixture.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -337,7 +336,6 @@ TEST_F(SplashSignInTest, TheUpdateTheSplashFetchedIsShownOnceOverTheFirstClassic
                   "buttons": [{"title": "Update", "action": "update"}, {"title": "Not now", "action": "skip"}]}})"));
     writeAccount({{"id", 5}, {"token", "tk"}, {"type", 0}});
     loadSharedSheets();
-    UserTimeTracker::onAppLaunch();  // the player's first day: no login gift over the game
     enterSplash();
     EXPECT_EQ(requestsAfter(1), std::vector<std::string>{kCheck});
 
