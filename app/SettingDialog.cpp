@@ -16,6 +16,7 @@ void SettingDialog::makeContent() {
         return;
     onButtonClick(m_content, "btn_close", [this] { dismiss(); });
     wireSwitches(m_content, MusicSwitchClicks::kGuarded);
+    onButtonClick(m_content, "btn_learn", [this] { openHowToPlayOver(this); });
     onButtonClick(m_content, "btn_lang", [this] { openLanguagesOver(this, false); });
     onButtonClick(m_content, "btn_email", [this] { openFeedbackOver(this); });
     onButtonClick(m_content, "btn_about", [] { zorvan::show<AboutDialog>(); });

@@ -13,6 +13,7 @@
 #include "framework/ui/text/Localization.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "framework/ui/widgets/FlatButton.h"
+#include "game/classic/HowToPlayDialog.h"
 #include "online/AccountStore.h"
 #include "online/FeedbackDialog.h"
 #include "online/FeedbackHelper.h"
@@ -88,6 +89,15 @@ void openSignDialog(const char* signInEvent, const char* signOutEvent) {
         Stats::onEvent(signOutEvent);
         zorvan::show<SignOutDialog>();
     }
+}
+
+void openHowToPlayOver(zorvan::DialogBase* opener) {
+    hideDialogForChild(opener);
+    if (auto* lesson = zorvan::show<HowToPlayDialog>())
+        lesson->setCallback(bringBack(opener));
+    else
+        showDialogAfterChild(opener);
+    Stats::onEvent("Setting_how_to_play_click");
 }
 
 void openLanguagesOver(zorvan::DialogBase* opener, bool closeOnChange) {

@@ -30,6 +30,9 @@ void fillSignRow(engine::Node* content);
 /// After the opener closed: the sign-in dialog for a guest, the sign-out dialog otherwise, with their events.
 void openSignDialog(const char* signInEvent, const char* signOutEvent);
 
+/// Hides the opener and opens the how-to-play dialog; the opener comes back whatever it reports, or at once
+/// when it cannot be made. Sends "Setting_how_to_play_click" (the menu and the settings dialog send the same).
+void openHowToPlayOver(zorvan::DialogBase* opener);
 /// Hides the opener and opens the language list: the opener comes back, except that `closeOnChange` closes it
 /// after another language was chosen (the rebuilt scene drops it anyway).
 void openLanguagesOver(zorvan::DialogBase* opener, bool closeOnChange);

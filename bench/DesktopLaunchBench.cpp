@@ -1,14 +1,15 @@
-// The desktop program's launch: the headless program started to its first frame of the classic scene
-// (then ending at once), side by side with the same steps run in this process.
+// The desktop program's launch: the headless program started to its first frame of the splash scene (then
+// ending at once), side by side with the same steps run in this process.
 
+#include "app/GameApplication.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/TaskPool.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
-#include "host/desktop/ClassicLauncher.h"
+#include "framework/core/AppSettings.h"
 #include "host/desktop/DesktopProgram.h"
 #include "host/java/DesktopJavaSide.h"
 
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 extern char** environ;
@@ -71,9 +73,14 @@ BENCHMARK(BM_HeadlessProgramToFirstFrame)->Unit(benchmark::kMillisecond)->UseRea
 // The program's steps from a fresh engine to its first drawn frame, without the process around them.
 void BM_SameStepsInProcess(benchmark::State& state) {
     const fs::path dir = freshDir("in-process");
+    {
+        std::ofstream settings(dir / "settings.json");
+        settings << R"({"base_url": ""})";
+    }
     for (auto _ : state) {
         state.PauseTiming();
         engine::TaskPool::shutdownIfRunning();
+        engine::HttpClient::shutdownIfRunning();
         engine::Director::resetForTest();  // every cache and singleton back to its first use
         fs::remove_all(dir / "data");
         state.ResumeTiming();
@@ -83,21 +90,21 @@ void BM_SameStepsInProcess(benchmark::State& state) {
         engine::Random::shared()->seed(5489u);
         engine::FileUtils::shared()->setWritablePath((dir / "data").string());
         host::useDesktopGameFiles();
+        // No server: the sign-in the splash starts fails at once instead of going out.
+        (void)zorvan::AppSettings::shared()->useOverrideFile((dir / "settings.json").string());
         engine::Director* director = engine::Director::shared();
         director->setFrameRenderer(std::make_unique<engine::SoftwareRenderer>());
-        director->setOpenGLView(engine::GLView::create(host::ClassicLauncher::kViewName));
         host::DesktopJavaSide::shared()->install();
-        {
-            host::ClassicLauncher launcher;
-            if (!launcher.launch()) {
-                state.SkipWithError("the launch failed");
-                break;
-            }
-            director->step(0.0f);
+        startGameApplication();
+        if (!engine::Application::getInstance()->launch()) {
+            state.SkipWithError("the launch failed");
+            break;
         }
+        director->step(0.0f);
         benchmark::DoNotOptimize(director->getTotalFrames());
     }
     engine::TaskPool::shutdownIfRunning();
+    engine::HttpClient::shutdownIfRunning();
     engine::Director::resetForTest();
     fs::remove_all(dir);
 }

@@ -1,13 +1,16 @@
 // The server client's reply handling: status and body from a loopback server, through the transport
 // (gzip decoding included) to the callbacks the game registers.
-// Input: one byte choosing the status, one byte of flags, then the body bytes as sent.
+// Input: one byte choosing the status, one byte of flags (bit 0: claim gzip; bits 1-2: the request, 0 and 3
+// the quantile fetch, 1 a POST whose body is parsed, 2 the recorder's switch), then the body bytes as sent.
 #include "engine/base/Clock.h"
+#include "engine/platform/HttpClient.h"
 #include "framework/core/AppSettings.h"
 #include "framework/core/DocumentUtils.h"
 #include "framework/platform/net/NetworkUtils.h"
 #include "framework/platform/services/QuantileManager.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/ReplyServer.h"
+#include "game/classic/Recorder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     replies.setReply(status, input.rest(), flags & 1);
 
     bool done = false;
-    if (flags & 2) {
+    const int request = (flags >> 1) & 3;
+    if (request == 2) {
+        // The switch's callback tells no one: the reply is handled once no request is pending.
+        Recorder::checkSwitch();
+        for (int i = 0; i < 20000 && engine::HttpClient::shared()->getPendingCount() > 0; ++i) {
+            fuzz_support::step();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        if (engine::HttpClient::shared()->getPendingCount() > 0)
+            __builtin_trap();  // a reply that never reaches its callback
+        fuzz_support::step();
+        Recorder::turnOff();
+        return 0;
+    }
+    if (request == 1) {
         zorvan::NetworkUtils::POST("user/quantile", nlohmann::json{{"score", 1}},
                                    [&done](bool, const std::string& body) {
                                        (void)zorvan::parseJson(body);

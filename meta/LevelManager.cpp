@@ -114,10 +114,52 @@ void LevelManager::showLevelUpAnimIfNeeded() {
             }
             return;
         }
-        // Without a dialog to wait for, the next level is checked at once, so a chain still ends.
         if (levelUp(need))
             return;
+        // Without a dialog to wait for, the chain still ends: the rest of it is applied now, whatever the
+        // experience (one level at a time, a gain of two billion points took minutes of file writes).
+        applyDueLevelsAtOnce();
     }
+}
+
+void LevelManager::applyDueLevelsAtOnce() {
+    std::int64_t level = m_level;
+    std::int64_t exp = m_exp;
+    std::int64_t gained = 0;
+    // The needs change only up to the table's last row; from there on one division counts the levels.
+    while (level < kLimit) {
+        const int need = getLevelUpNeedExp(static_cast<int>(level));
+        if (exp < need)
+            break;
+        if (level >= static_cast<std::int64_t>(kLevelExpTable.size())) {
+            const std::int64_t levels = std::min(exp / need, kLimit - level);
+            level += levels;
+            exp -= levels * need;
+            gained += levels;
+            break;
+        }
+        ++level;
+        exp -= need;
+        ++gained;
+    }
+    if (gained == 0)
+        return;
+    DailyTaskManager::shared()->onLevelUp(static_cast<int>(gained));
+    m_level = static_cast<int>(level);
+    m_exp = static_cast<int>(exp);
+
+    const std::int64_t before = Settings::getInt(Settings::kLevelUpCount, 0);
+    const std::int64_t after = std::min(before + gained, kLimit);
+    Settings::set(Settings::kLevelUpCount, static_cast<int>(after));
+    // Only the first 400 level-ups ever have numbered events, so this loop stays short.
+    for (std::int64_t n = std::max<std::int64_t>(before, 0); n < std::min<std::int64_t>(after, 400); ++n) {
+        if (sendsNumberedEvent(n))
+            Stats::onEvent(zorvan::to_string("level_up_clear_%lld", static_cast<long long>(n + 1)));
+    }
+    const float playTime = savedPlayTime();
+    Stats::onEvent("level_up_clear",
+                   {{"duration", static_cast<double>(playTime) - m_levelUpPlayTime}, {"clear", m_level}});
+    m_levelUpPlayTime = playTime;
 }
 
 bool LevelManager::levelUp(int need) {

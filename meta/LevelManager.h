@@ -85,6 +85,10 @@ private:
     LevelManager() = default;
     /// One level up with its counters and events; shows the dialog and says whether one is up.
     bool levelUp(int need);
+    /// Every level-up the experience still covers, in one step, when no dialog could be shown to pace them:
+    /// each is counted (the daily tasks, "level_up_count", the numbered events) and one "level_up_clear"
+    /// reports the level reached, so a huge gain costs the same as a small one.
+    void applyDueLevelsAtOnce();
     /// The level-up dialog's result: the prompt or the interstitial, then the next check.
     void onLevelUpDialogClosed();
     void showRatePrompt();

@@ -1,6 +1,7 @@
 #include "meta/RewardsDialog.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -29,6 +30,11 @@ void RewardsDialog::makeContent() {
     m_content->setAnchorPoint({0.5f, 0.5f});
     m_content->setPosition(visible.width / 2, visible.height / 2);
     showRewards();
+    // A gift with nothing to show (or whose pictures are missing) is not opened: its opener goes on.
+    if (m_rewardNodes.empty()) {
+        engine::log("[DailyTask] the rewards dialog has no reward to show");
+        m_content = nullptr;
+    }
 }
 
 void RewardsDialog::showRewards() {

@@ -25,28 +25,13 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-constexpr int kTypeLogin = 0;
-constexpr int kTypeLevelUp = 2;
-constexpr const char* kTaskKeys[] = {"login", "score", "lv%d", "rotate", "att", "signin", "follow"};
-
-std::string taskKey(const Task& task) {
-    const int type = task.getData().type;
-    if (type == kTypeLevelUp)
-        return zorvan::to_string(kTaskKeys[kTypeLevelUp], task.getData().target);
-    return type >= 0 && type < static_cast<int>(std::size(kTaskKeys)) ? kTaskKeys[type] : kTaskKeys[kTypeLogin];
-}
-
-}  // namespace
-
 bool TaskGiftDialog::init(Task* task) {
     m_task = task;
     return m_task && DialogBase::init(0.0f);
 }
 
 bool TaskGiftDialog::isLoginTask() const {
-    return m_task->getData().type == kTypeLogin;
+    return m_task->getData().type == TaskData::kTypeLogin;
 }
 
 void TaskGiftDialog::makeContent() {
@@ -56,7 +41,7 @@ void TaskGiftDialog::makeContent() {
     m_content = zorvan::makeNodeWithXml(nullptr, kLayout, nullptr);
     if (!m_content)
         return;
-    const nlohmann::json state = {{"state", taskKey(*m_task)}};
+    const nlohmann::json state = {{"state", m_task->getKey()}};
     if (auto* claim = zorvan::findChildById<zorvan::FlatButton>(m_content, "btn_claim")) {
         claim->setCallBack([this, state] {
             Stats::onEvent("Daily_task_box_claim", state);
@@ -216,21 +201,29 @@ void TaskGiftDialog::onRewardReceived(int placement) {
 }
 
 void TaskGiftDialog::showTripledRewards() {
+    // A video that ends after the claim was pressed would triple a gift that is already paid.
+    if (m_giftDismissed)
+        return;
     m_doubled = true;
     m_task->setDoubled(true);
     setVisible(false);
     if (m_rewardsShown)
         return;
     m_rewardsShown = true;
-    if (auto* rewards = zorvan::show<RewardsDialog>(m_task.get())) {
-        // Found again by name: the box may have gone while the rewards showed.
-        rewards->setCallback([name = getName()](int result) {
-            if (result != 1)
-                return;
-            if (auto* box = zorvan::findChildById<TaskGiftDialog>(zorvan::getDialogTargetScene(), name))
-                box->dismiss();
-        });
+    auto* rewards = zorvan::show<RewardsDialog>(m_task.get());
+    if (!rewards) {
+        // A hidden box waiting for a report that never comes would hold every touch: it closes now and
+        // pays the tripled gift.
+        dismiss();
+        return;
     }
+    // Found again by name: the box may have gone while the rewards showed.
+    rewards->setCallback([name = getName()](int result) {
+        if (result != 1)
+            return;
+        if (auto* box = zorvan::findChildById<TaskGiftDialog>(zorvan::getDialogTargetScene(), name))
+            box->dismiss();
+    });
 }
 
 void TaskGiftDialog::onEnter() {

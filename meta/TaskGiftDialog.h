@@ -32,6 +32,8 @@ public:
 
     [[nodiscard]] Task* getTask() const { return m_task.get(); }
     [[nodiscard]] bool isDoubled() const { return m_doubled; }
+    /// The award icons of the rows, until the exit sends them off.
+    [[nodiscard]] const std::vector<engine::Node*>& getAwards() const { return m_awards; }
 
 protected:
     void makeContent() override;

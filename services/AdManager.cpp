@@ -1,5 +1,6 @@
 #include "services/AdManager.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/Singleton.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
@@ -23,6 +24,17 @@ const std::map<int, std::string>& placementNames() {
         {26, "game_spin_rv"},
     };
     return names;
+}
+
+const char* intervalKey(int placement) {
+    switch (placement) {
+        case 0:
+            return "enter_ad_interval";
+        case 1:
+            return "done_ad_interval";
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace
@@ -52,6 +64,21 @@ void AdManager::sendReward(int placement) {
 
 int AdManager::getFinishedLevelCount() {
     return Settings::getInt(Settings::kFinishCount, 0);
+}
+
+bool AdManager::freqCtrl(int placement) {
+    if (!isFirstInterstitialEnabled(true))
+        return true;
+    const char* key = intervalKey(placement);
+    if (!key)
+        return false;
+    const int interval = fenwa::getIntConfig(key);
+    if (interval < 0)
+        return true;
+    if (interval == 0)
+        return false;
+    const std::int64_t elapsed = engine::Clock::shared()->wallSeconds() - getLastAdTime();
+    return elapsed < interval;
 }
 
 void AdManager::onBackground() {

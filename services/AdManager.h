@@ -27,6 +27,10 @@ public:
     void sendReward(int placement) override;
     /// The preference "finish_count".
     int getFinishedLevelCount() override;
+    /// The first-interstitial rule, then the placement's remote interval in seconds since the last ad of any
+    /// kind ("enter_ad_interval" for the game's entry, "done_ad_interval" for its end): below 0 never, 0
+    /// always. The other placements are held back by the first rule only, for now.
+    bool freqCtrl(int placement) override;
 
     /// The app left the screen: the banner is hidden, and stays wanted.
     void onBackground();

@@ -126,7 +126,7 @@ void BaseAdManager::showRewarded(int placement) {
 }
 
 void BaseAdManager::showInterstitial(int placement) {
-    if (!isEnabled()) {
+    if (!isEnabled() || freqCtrl(placement)) {
         engine::log("[BaseAdManager]: freq ctrl");
         return;
     }

@@ -36,7 +36,8 @@ public:
 
     /// Rewarded video: remembers the placement, reports the click and asks the Java side to show it.
     virtual void showRewarded(int placement);
-    /// Interstitial: nothing while ads are off (logged), else asks the Java side to show it.
+    /// Interstitial: refused with the log line "[BaseAdManager]: freq ctrl" while ads are off or the game's
+    /// interval rule holds it back; otherwise the Java side is asked to show it.
     virtual void showInterstitial(int placement);
 
     /// Asks for the banner: only when ads and the banner rules allow it is it wanted and shown.
@@ -56,6 +57,8 @@ public:
     virtual const std::string& getUnitName(int placement) = 0;
     virtual void sendReward(int placement) = 0;
     virtual int getFinishedLevelCount() = 0;
+    /// True when no interstitial of the placement may be shown now.
+    virtual bool freqCtrl(int placement) = 0;
 
 protected:
     BaseAdManager();

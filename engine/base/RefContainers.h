@@ -60,6 +60,8 @@ public:
     [[nodiscard]] std::size_t size() const { return m_items.size(); }
     [[nodiscard]] bool empty() const { return m_items.empty(); }
     [[nodiscard]] T* at(std::size_t index) const { return index < m_items.size() ? m_items[index] : nullptr; }
+    /// The first item, nullptr when empty.
+    [[nodiscard]] T* front() const { return at(0); }
     [[nodiscard]] bool contains(const T* item) const {
         return std::find(m_items.begin(), m_items.end(), item) != m_items.end();
     }

@@ -41,8 +41,10 @@ std::vector<DrawnRoot> drawnRoots(const Node* running) {
         constexpr std::uint32_t kAfterAll = std::numeric_limits<std::uint32_t>::max();
         const std::pair<const Scene*, std::uint32_t> scenes[2] = {{bottom, kAfterAll - 1}, {top, kAfterAll}};
         for (const auto& [scene, last] : scenes) {
+            // Captured through a plain variable: clang 14 (the fuzz build) cannot capture a structured binding.
+            const Scene* const candidate = scene;
             const bool known =
-                std::any_of(roots.begin(), roots.end(), [&](const DrawnRoot& d) { return d.root == scene; });
+                std::any_of(roots.begin(), roots.end(), [&](const DrawnRoot& d) { return d.root == candidate; });
             if (!scene || known)
                 continue;
             std::vector<std::uint32_t> prefix = roots[r].prefix;

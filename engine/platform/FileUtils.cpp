@@ -91,8 +91,11 @@ std::string FileUtils::getWritablePath() const {
 
 void FileUtils::setWritablePath(const std::string& path) {
     ENGINE_CHECK(!path.empty(), "FileUtils", "writable path is empty");
-    std::string full = withSlash(path);
+    // Absolute from the start: callers join file names to this path and write them through here again, and a
+    // relative path would be prefixed twice (and move with the current directory).
     std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    std::string full = withSlash(ec ? path : absolute.lexically_normal().string());
     fs::create_directories(full, ec);
     std::lock_guard lock(m_mutex);
     m_writablePath = full;

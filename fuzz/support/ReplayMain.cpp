@@ -1,12 +1,14 @@
-// The replay driver: the same target source, built with the ordinary compiler, runs every file of the
-// directories (or files) it is given through LLVMFuzzerTestOneInput. CTest runs it on the target's corpus
-// and regressions, so every build replays each input that once failed.
+// The replay driver: the target sources, built with the ordinary compiler into one program, run every file
+// of the directories (or files) given after the target's name through that target's entry point:
+//     fuzz_replay <target> <file or directory>...
+// CTest runs it on each target's corpus and regressions, so every build replays each input that once failed.
 //
 // An input fails the replay when it crashes the process (the sanitizers of the Debug build abort on any
 // fault they see), when it runs longer than the per-input limit, or when the process's peak memory passes
 // the limit after it: a bound taken out of a reader shows here even in the Release build.
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ReplayTargets.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -47,8 +49,19 @@ long residentMiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const ReplayTarget* target = nullptr;
+    for (const ReplayTarget& candidate : replayTargets()) {
+        if (argc > 1 && std::string(argv[1]) == candidate.name)
+            target = &candidate;
+    }
+    if (!target) {
+        std::fprintf(stderr, "usage: %s <target> <file or directory>...; targets:", argv[0]);
+        for (const ReplayTarget& candidate : replayTargets()) std::fprintf(stderr, " %s", candidate.name);
+        std::fprintf(stderr, "\n");
+        return 64;
+    }
     std::vector<std::filesystem::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::filesystem::path root(argv[i]);
         std::error_code error;
         if (std::filesystem::is_regular_file(root, error)) {
@@ -72,7 +85,7 @@ int main(int argc, char** argv) {
         const std::string name = path.string();
         g_current = name.c_str();
         ::alarm(kSecondsPerInput);
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        target->run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         ::alarm(0);
         if (residentMiB() - baseline > kMaxResidentMiB) {
             std::fprintf(stderr, "replay: memory limit of %ld MiB passed on %s\n", kMaxResidentMiB, name.c_str());

@@ -1,8 +1,13 @@
 #include "fuzz/support/ReplyServer.h"
 
+#include "framework/core/AppSettings.h"
+#include "fuzz/support/FuzzSupport.h"
+
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <thread>
 
 namespace fuzz_support {
 
@@ -37,6 +42,29 @@ void ReplyServer::setReply(int status, std::string body, bool claimGzip) {
     m_status = status;
     m_body = std::move(body);
     m_claimGzip = claimGzip;
+}
+
+ReplyServer& gameReplyServer() {
+    static auto* instance = [] {
+        setUp();
+        auto* created = new ReplyServer();  // lives for the process
+        const std::string settings =
+            writeFile("fuzz_app_settings.json", nlohmann::json{{"base_url", created->baseUrl() + "/api/"}}.dump());
+        if (!zorvan::AppSettings::shared()->useOverrideFile(settings))
+            __builtin_trap();  // without the server's address no reply would ever be read
+        return created;
+    }();
+    return *instance;
+}
+
+void waitForReply(const bool& done) {
+    for (int i = 0; i < 20000 && !done; ++i) {
+        step();
+        if (!done)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    if (!done)
+        __builtin_trap();  // a reply that never reaches its callback
 }
 
 }  // namespace fuzz_support

@@ -36,4 +36,12 @@ private:
     bool m_claimGzip = false;
 };
 
+/// The process's reply server, made on first use with the engine set up and the game server's address
+/// pointed at it ("<server>/api/"); it lives for the process.
+ReplyServer& gameReplyServer();
+
+/// Steps the director until `done` is set (replies come back through the main-thread queue), giving the
+/// network threads time between steps; traps when it never is, a reply that never reaches its callback.
+void waitForReply(const bool& done);
+
 }  // namespace fuzz_support

@@ -80,23 +80,31 @@ def zip_bytes(entries, method=zipfile.ZIP_DEFLATED):
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w", method) as archive:
         for name, data in entries:
-            archive.writestr(name, data)
+            # A fixed date: the same seeds on every run of this script.
+            archive.writestr(zipfile.ZipInfo(name, date_time=(2026, 1, 15, 12, 0, 0)), data, compress_type=method)
     return buffer.getvalue()
 
 
-def store_db(rows, schema=("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                           "value TEXT NOT NULL)",)):
+def sqlite_file(schema, insert, rows, version=0):
+    """The bytes of a database made by the statements of `schema`, the rows put by `insert`, and the version."""
     with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "prefs.db")
+        path = os.path.join(folder, "file.db")
         db = sqlite3.connect(path)
         for statement in schema:
             db.execute(statement)
         if rows:
-            db.executemany("INSERT INTO kv VALUES (?, ?, ?)", rows)
+            db.executemany(insert, rows)
+        if version:
+            db.execute(f"PRAGMA user_version = {version}")
         db.commit()
         db.close()
         with open(path, "rb") as f:
             return f.read()
+
+
+def store_db(rows, schema=("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                           "value TEXT NOT NULL)",)):
+    return sqlite_file(schema, "INSERT INTO kv VALUES (?, ?, ?)", rows)
 
 
 def main():
@@ -217,6 +225,13 @@ def main():
     put("server_reply", "gzip", b"\x01\x01" + gzip.compress(b'{"result":{"buckets":[]}}', mtime=0))
     put("server_reply", "forbidden", b"\x06\x00{\"code\":403}")
     put("server_reply", "post", b"\x00\x02{\"ok\":true}")
+    # The account store's registration reply (flag 0) and cloud copy (flag 1).
+    put("account_reply", "register", b'\x00{"id": 9, "token": "new", "type": 0, "name": "Guest"}')
+    put("account_reply", "register_bad", b'\x00{"id": "x", "token": 5')
+    put("account_reply", "sync", b'\x01{"data": {"allBest": 4200, "record": {"20260115": 1200, "20260110": 900}}}')
+    put("account_reply", "sync_shapes", b'\x01{"data": {"allBest": 1e300, "record": [1,2]}}')
+    put("account_reply", "sync_no_data", b"\x01[]")
+    put("server_reply", "recorder_switch", b"\x00\x04{\"enable\":true}")
 
     put("xxtea", "block", b"\x10" + b"0123456789abcdef" + b"some saved bytes to cipher")
     put("xxtea", "shortkey", b"\x03key" + bytes(range(40)))
@@ -231,6 +246,9 @@ def main():
                                     "type": 3, "ts": 1768478400}))
     put("account_file", "guest", mp({"id": 0, "token": "", "type": 0}))
 
+    put("check_in_record", "week", mp({"common": {"1": True, "2": True, "3": False}, "giftbox": {"3": True},
+                                       "vip": {"1": True}}))
+    put("check_in_record", "long", mp({"common": {str(d): True for d in range(1, 10)}, "giftbox": {}, "vip": {}}))
     put("bonus_reply", "coins", json.dumps({"status": 0, "content": {"type": "COIN", "count": 50}}))
     put("bonus_reply", "rotators", json.dumps({"status": 0, "content": {"type": "ROTATE", "count": 3}}))
     put("bonus_reply", "expired", json.dumps({"status": 1}))
@@ -244,6 +262,72 @@ def main():
     put("intent_link", "app_scheme", "pellwicksparvel://b/abc%3Fx%3D1")
     put("intent_link", "web_bonus", "https://any.example/b/TOKEN/more")
     put("intent_link", "open_market", "https://any.example/openMarket/")
+    # Layouts as the dialogs ship them, and one with every kind of value the makers read.
+    for path in ["layout/game/continue_dialog.xml", "layout/common/pause.xml", "layout/task/daily_task_gift.xml",
+                 "layout/rate/rate_greet.xml", "fenwa/layout/loading_layer.xml", "layout/shop/shop_dialog.xml",
+                 "layout/level/level_up_animation.xml"]:
+        put("layout_document", os.path.basename(path), asset(path))
+    put("layout_document", "kinds.xml",
+        '<Container id="root" size="-1,-1" align="center"><Row offset="0,10"><Sprite src="${pic}" scale="0.5"/>'
+        '<Label text="${title}" fontSize="30" color="#ff8800" width="200"/></Row>'
+        '<Column><Button id="ok" text="OK" size="120,60" mask="${pic}"/><GameCoinHud/><Version/></Column>'
+        '<Action><Sequence><FadeIn time="0.2"/><MoveBy time="0.1" offset="10,0"/></Sequence></Action>'
+        '<Clip stencil="${pic}"><LayerColor color="#00000080" size="50,50"/></Clip></Container>')
+
+    # Action documents: a way byte (0 the document itself, 1 by name, 2 scaled, 3 and 4 moved), then the text.
+    for way, path in [(0, "anim/fall_cell.xml"), (1, "anim/combo_score.xml"), (2, "anim/continue_dialog_enter.xml"),
+                      (0, "anim/generate_cell.xml"), (3, "anim/shape_drop_down.xml"), (4, "anim/game_record.xml"),
+                      (1, "anim/level_up_animation.xml")]:
+        put("action_document", f"{way}_{os.path.basename(path)}", bytes([way]) + asset(path))
+    put("action_document", "5_root", b"\x05<Sequence repeat='2'><ScaleTo time='0.1' scale='${x}'/>"
+        b"<CallFunc name='cb'/><DelayTime time='${time}'/></Sequence>")
+
+    put("transition_document", "home_game.xml", asset("trans/home_game.xml"))
+    put("transition_document", "fade_in.xml", asset("trans/fade_in.xml"))
+    put("transition_document", "splash_to_game.xml", asset("trans/splash_to_game.xml"))
+
+    put("daily_tasks", "dailyTask", mp({"t": 1768478400, "dt": [{"i": 0, "n": 2, "c": False},
+                                                               {"i": 3, "n": 100, "c": False},
+                                                               {"i": 5, "n": 1, "c": True}]}))
+    put("daily_tasks", "empty", mp({"t": 0, "dt": []}))
+    put("daily_tasks", "day", mp({"dt": [{"c": False, "i": 0, "n": 1}, {"c": True, "i": 1, "n": 1},
+                                         {"c": False, "i": 3, "n": 5200}, {"c": False, "i": 8, "n": 0}],
+                                  "t": 1768478400}))
+
+    put("recorder_record", "record", mp([{"action": 0, "delta": 0},
+                                         {"action": 8, "params": {"pos": 3, "raw": "10-11"}, "delta": 1250},
+                                         {"action": 4, "delta": 90000}]))
+
+    put("update_reply", "prompt", json.dumps({"result": {"id": 7, "title": "New version", "msg": "Please update",
+                                                         "buttons": [{"title": "Update", "action": "update"},
+                                                                     {"title": "Later", "action": "cancel"},
+                                                                     {"title": "Skip", "action": "skip"}]}}))
+    put("update_reply", "link", json.dumps({"result": {"buttons": [{"title": "Read", "action": "openUrl",
+                                                                    "url": "https://example.com/news"}]}}))
+
+    put("skeleton_json", "gift_box", asset("spine/task/gift_box.json") + b"\n%%ATLAS%%\n" +
+        asset("spine/task/gift_box.atlas"))
+    put("skeleton_json", "done_best_week", asset("spine/done/done_best_week.json") + b"\n%%ATLAS%%\n" +
+        asset("spine/done/done_best_week.atlas"))
+    for path in ["particle/game_fireworks.plist", "particle/cell_clear/dust_1.plist"]:
+        put("property_list", os.path.basename(path), asset(path))
+
+    put("desktop_touch_script", "taps.txt", "# a tap and a drag\n0.5 down 375 667\n0.6 up 375 667\n"
+        "1.0 down 100 200\n1.1 move 150 250\n1.2 up 200 300\n1.5 key back\n2 shot end.png\n")
+    put("desktop_options", "all", "--headless\n--frames=30\n--frame\n750x1334\n--seed\n7\n--touches\nt.txt\n"
+        "--screenshot=out.png\n--tutorial\n--writable-dir\n/tmp/w\n--settings=s.json")
+    put("desktop_options", "help", "--help")
+
+    # The game database: the table of each day's best score at the version the game writes.
+    def game_db(rows, schema=("CREATE TABLE IF NOT EXISTS records (date   DATE    PRIMARY KEY,record INTEGER "
+                              "DEFAULT 0)",)):
+        return sqlite_file(schema, "INSERT INTO records VALUES (?, ?)", rows, version=2)
+    put("game_database", "game.db", game_db([("2026-01-15", 800), ("2026-01-12", 1400), ("2025-12-20", 2100)]))
+    put("game_database", "empty.db", game_db([]))
+    # Not the game's: "records" is a view over a bounded recursive query.
+    put("game_database", "view.db", game_db([], ("CREATE TABLE t (x)", "CREATE VIEW records AS WITH RECURSIVE "
+                                                 "c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c LIMIT 3) SELECT "
+                                                 "'2026-01-1' || n AS date, n AS record FROM c")))
 
     # The wallet: 0x01 and a plain document (the target enciphers it), or 0x00 and the stored bytes as such.
     put("wallet_file", "defaults", b"\x01" + mp({"coins": 50, "rotate": 2, "spin_coin": 0}))

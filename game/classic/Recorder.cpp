@@ -1,6 +1,7 @@
 #include "game/classic/Recorder.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/JsonInput.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Singleton.h"
@@ -145,7 +146,8 @@ json Recorder::load() {
     if (!files->isFileExist(path))
         return "";
     const engine::Data bytes = files->getDataFromFile(path);
-    json document = json::from_msgpack(bytes.bytes(), true, false);
+    // Through the bounded decoder: the file is outside input, and a deep nesting would overflow the stack.
+    json document = engine::parseMsgpackInput(bytes.bytes().data(), bytes.bytes().size());
     if (document.is_discarded()) {
         engine::log("Invalid state file");
         return "";

@@ -9,6 +9,8 @@
 #include "framework/platform/services/RunInIOThread.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/text/Localization.h"
+#include "game/board/Drawer.h"
+#include "game/board/FillData.h"
 #include "game/board/RewardHelper.h"
 #include "game/classic/DbHelper.h"
 #include "meta/LevelManager.h"
@@ -255,6 +257,16 @@ void StateManager::saveData() {
     // The path is fixed now: the task may run after the writable directory moved on (tests).
     zorvan::runInIOThread([bytes, path = statePath()] { engine::FileUtils::shared()->writeDataToFile(*bytes, path); },
                           kIoWorkTargetNs);
+}
+
+void StateManager::saveGameState(const FillData& board, const Drawer& drawer, int score) {
+    SavedData& data = *m_savedData;
+    data.fillStates.assign(board.getFilled().begin(), board.getFilled().end());
+    data.fillDecors.assign(board.getValues().begin(), board.getValues().end());
+    data.score = score;
+    data.shapeRound = drawer.getDealCount();
+    data.savedShapes = drawer.getShapeSaveData();
+    saveData();
 }
 
 void StateManager::clearGameState() {

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class Drawer;
+class FillData;
+
 /// The saved classic game as one plain record; the keys of the "state" file are noted per field.
 struct SavedData {
     std::int32_t level = 1;                     // "clv"
@@ -62,6 +65,9 @@ public:
     /// Copies the level manager's fields into the record, encodes it here and writes it on the IO queue;
     /// saves run in call order, so the file ends with the last one.
     void saveData();
+    /// The running game into the record (the board's filled flags and values, the score, the tray's deal
+    /// counter and pieces), then saveData().
+    void saveGameState(const FillData& board, const Drawer& drawer, int score);
     /// A fresh game in the record (the all-time best stays), the remote revive limits read again, the level
     /// manager reset, and a save.
     void clearGameState();

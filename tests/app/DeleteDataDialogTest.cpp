@@ -4,6 +4,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
+#include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
 #include "framework/ui/scenes/LoadingLayer.h"
 #include "game/classic/StateManager.h"
@@ -141,7 +142,8 @@ TEST_P(AccountDeletionTest, TheServersAnswerDecidesWhetherTheLocalDataGoes) {
         server.stop();
     else
         server.on("DELETE", "/api/user", testing_support::LoopbackServer::Reply::with(c.status));
-    deleteAccount();
+    java.handle(fenwa::kAdsClass, "hideBannerAd", "()V");
+    deleteAccount(true);  // the in-game menu's form
     step();
     EXPECT_TRUE(loading());  // at once, before any reply
     EXPECT_TRUE(stepUntil([this] { return !loading(); }));
@@ -151,6 +153,7 @@ TEST_P(AccountDeletionTest, TheServersAnswerDecidesWhetherTheLocalDataGoes) {
     EXPECT_EQ(CoinManager::shared()->getCount(VirtualItemType::Coins), c.wiped ? 50 : 150);
     EXPECT_EQ(StateManager::shared()->getBestOfAllTime(), c.wiped ? 0 : 900);
     EXPECT_EQ(dynamic_cast<SplashScene*>(director()->getRunningScene()) != nullptr, c.wiped);
+    EXPECT_EQ(java.callsOf("hideBannerAd").size(), c.wiped ? 1u : 0u);
     if (c.status != 0) {
         const auto requests = server.requests();
         ASSERT_FALSE(requests.empty());

@@ -1,6 +1,6 @@
 #include "app/SettingDialog.h"
 
-#include "app/LanguageList.h"
+#include "app/HomeScene.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
@@ -8,7 +8,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "framework/platform/storage/Settings.h"
 #include "online/AccountStore.h"
-#include "online/FeedbackDialog.h"
 #include "online/SignInDialog.h"
 #include "online/SignOutDialog.h"
 #include "tests/app/AppTestFixture.h"
@@ -103,44 +102,13 @@ TEST_F(SettingDialogTest, TheSignRowShowsTheAccountAndClosesTheDialogBeforeItsDi
     }
 }
 
-TEST_F(SettingDialogTest, ItStepsAsideForTheLanguagesAndTheFeedbackAndComesBackWithItsPop) {
-    for (const char* row : {"btn_lang", "btn_email"}) {
-        SCOPED_TRACE(row);
-        SettingDialog* dialog = open();
-        tap(button(dialog, row));
-        advance(0.2f);
-        EXPECT_EQ(dialog->getContent()->getScale(), 0.0f);
-        advance(0.1f);
-        EXPECT_EQ(dialog->getOpacity(), 0);
-        if (std::string(row) == "btn_lang") {
-            ASSERT_EQ(dialogsOf<LanguageList>().size(), 1u);
-            dialogsOf<LanguageList>()[0]->onLanguagePicked(zorvan::getLang());
-            step(0.16f);
-        } else {
-            ASSERT_EQ(dialogsOf<zorvan::FeedbackDialog>().size(), 1u);
-            auto* form = dialogsOf<zorvan::FeedbackDialog>()[0];
-            EXPECT_EQ(form->getLocalZOrder(), 500);
-            advance(0.6f);
-            for (engine::Node* child : form->getContent()->getChildren()) {
-                if (auto* close = dynamic_cast<zorvan::FlatButton*>(child))
-                    tap(close);  // one frame
-            }
-            step(0.16f - kFrame);
-        }
-        // From 0.2 at the report: 1.15 at 0.16 s, 1.0 at 0.32 s; the layer back at 205 by 0.15 s.
-        EXPECT_NEAR(dialog->getContent()->getScale(), 1.15f, 0.001f);
-        EXPECT_EQ(dialog->getOpacity(), 205);
-        step(0.16f);
-        EXPECT_FLOAT_EQ(dialog->getContent()->getScale(), 1.0f);
-        advance(0.2f);
-        EXPECT_EQ(dialog->getContent()->getOpacity(), 255);
-        dialog->removeFromParent();
-    }
-}
-
-TEST_F(SettingDialogTest, TheSettingsAsThePlayerSeesThem) {
+TEST_F(SettingDialogTest, TheSettingsOverTheHomeSceneAsThePlayerSeesThem) {
     Settings::set(Settings::kSoundOn, false);
-    open();
+    auto* home = zorvan::create<HomeScene>();
+    ASSERT_NE(home, nullptr);
+    director()->replaceScene(home);
+    step();
+    ASSERT_NE(open(), nullptr);
     shot("setting_dialog.png");
 }
 

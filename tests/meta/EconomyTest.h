@@ -145,29 +145,6 @@ protected:
         }
     }
 
-    /// Draws the next frame with the software renderer and writes it to the writable directory (and to
-    /// TARNESK_SHOTS_DIR when that is set, to look at). Only this frame is drawn.
-    engine::Framebuffer shot(const std::string& name) {
-        auto renderer = std::make_unique<engine::SoftwareRenderer>();
-        engine::SoftwareRenderer* drawing = renderer.get();
-        director()->setFrameRenderer(std::move(renderer));
-        step();
-        const std::filesystem::path path = writableDir() / name;
-        EXPECT_TRUE(director()->writeLastFrame(path.string()));
-        if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
-            std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine::Framebuffer frame = drawing->getFramebuffer();
-        director()->setFrameRenderer(nullptr);
-        return frame;
-    }
-    /// The pixel under a world point (the frame's rows run from the top).
-    static engine::Color4B pixelAt(const engine::Framebuffer& frame, const engine::Vec2& world) {
-        return frame.pixelAt(static_cast<int>(world.x), frame.getHeight() - 1 - static_cast<int>(world.y));
-    }
-
     /// The centre of a node in world coordinates.
     static engine::Vec2 worldCentre(const engine::Node* node) {
         const engine::Size& size = node->getContentSize();

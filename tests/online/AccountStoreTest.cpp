@@ -2,6 +2,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/storage/Settings.h"
+#include "game/classic/StateManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
 #include "tests/support/LoopbackServer.h"
@@ -155,6 +156,66 @@ TEST_F(AccountStoreServerTest, AFailedOrUnreadableBindIsAFailedSignIn) {
     ASSERT_TRUE(stepUntilLogged("sign-in failed", 2));
     EXPECT_EQ(AccountStore::shared()->getAccount().type, 0);
     EXPECT_EQ(savedAccount()["type"], 0);
+}
+
+TEST_F(AccountStoreServerTest, TheCloudSaveGoesOutForABoundAccountOnly) {
+    server.on("POST", "/api/accountData/force", testing_support::LoopbackServer::Reply::with(200, "ignored"));
+    std::vector<bool> answers;
+    AccountStore::shared()->uploadDataToServer([&answers](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "a guest hears false at once";
+    AccountStore::shared()->uploadDataToServer({});
+
+    writeAccountFile({{"id", 5}, {"token", "bound-token"}, {"name", "Ann"}, {"type", 3}});
+    AccountStore::shared()->loadData();
+    StateManager::shared()->setBestOfAllTime(321);
+    StateManager::shared()->updateDateRecords(200);
+    AccountStore::shared()->uploadDataToServer([&answers](bool ok) { answers.push_back(ok); });
+    for (int i = 0; i < 3000 && answers.size() < 2; ++i) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u) << "nothing went out for the guest";
+    const json body = json::parse(requests[0].body);
+    EXPECT_EQ(body["data"]["allBest"], 321);
+    EXPECT_EQ(body["data"]["record"], StateManager::shared()->getSavedDataByJson());
+}
+
+// The cloud copy merged into the local best scores, for each shape of body a server may send.
+TEST_F(AccountStoreServerTest, TheCloudCopyMergesItsBestScoreAndABadBodyIsLogged) {
+    struct Row {
+        const char* body;
+        int best;  // the all-time best after the merge, over a local 500
+        bool logged;
+    };
+    const Row rows[] = {
+        {R"({"data": {"allBest": 4200, "record": {}}})", 4200, false},
+        {R"({"data": {"allBest": 300, "record": {}}})", 500, false},           // a lower cloud best keeps the local one
+        {R"({"data": {"allBest": 1e300, "record": {}}})", 2147483647, false},  // held at the records' limit
+        {R"({"data": {"allBest": -1e300, "record": {}}})", 500, false},
+        {R"({"data": {"allBest": 4200}})", 4200, true},  // no records
+        {R"({"data": []})", 500, true},
+        {"not json", 500, true},
+    };
+    writeAccountFile({{"id", 5}, {"token", "bound-token"}, {"name", "Ann"}, {"type", 1}});
+    AccountStore::shared()->loadData();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.body);
+        StateManager::resetForTest();
+        StateManager::shared()->setBestOfAllTime(500);
+        server.on("GET", "/api/accountData", testing_support::LoopbackServer::Reply::with(200, row.body));
+        const std::size_t badBefore = logs().count("bad rsp from server");
+        std::vector<bool> answers;
+        AccountStore::shared()->syncDataFromServer([&answers](bool ok) { answers.push_back(ok); });
+        for (int i = 0; i < 3000 && answers.empty(); ++i) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(answers, std::vector<bool>{true}) << "the request's success is passed on";
+        EXPECT_EQ(StateManager::shared()->getBestOfAllTime(), row.best);
+        EXPECT_EQ(logs().count("bad rsp from server") > badBefore, row.logged);
+    }
 }
 
 }  // namespace

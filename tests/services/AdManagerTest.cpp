@@ -87,6 +87,46 @@ TEST_F(AdManagerTest, PlacementNames) {
     EXPECT_EQ(AdManager::shared()->getUnitName(24), "");
 }
 
+TEST_F(AdManagerTest, InterstitialsWaitForTheFirstGamesAndThePlacementsInterval) {
+    // The stand-in answers every remote integer with the same value: "first_interstitial" and the interval
+    // keys alike.
+    remoteText("");
+    java.handle(kAds, "startLoadInterstitial", "()V");
+    struct Case {
+        int remote;    // "first_interstitial" and every interval, in seconds
+        int finished;  // "finish_count"
+        int placement;
+        float since;  // seconds since the last ad
+        bool shown;
+    };
+    const Case cases[] = {
+        {60, 59, 1, 100.0f, false},  // one game short of the first interstitial
+        {60, 60, 1, 30.0f, false},   // 30 s after the last ad of any kind
+        {60, 60, 1, 61.0f, true},   {60, 60, 0, 61.0f, true},
+        {60, 60, 7, 0.0f, true},    // a placement without an interval key waits for nothing but the first games
+        {-1, 0, 0, 500.0f, false},  // an interval below 0 switches the placement off
+        {-1, 0, 7, 0.0f, true},     {0, 0, 0, 0.0f, true},  // 0: no interval
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.remote << " " << c.finished << " " << c.placement << " " << c.since);
+        JavaAnswer answer;
+        answer.i = c.remote;
+        java.handle(kBridge, "getIntConfig", "(Ljava/lang/String;)I", answer);
+        Settings::set(Settings::kFinishCount, c.finished);
+        AdManager* ads = AdManager::shared();
+        ads->onRewardAdStarted();  // the last ad time is now
+        engine::Clock::shared()->advance(c.since);
+        java.clear();
+        logs().clear();
+        ads->showInterstitial(c.placement);
+        const auto shows = java.callsOf("showAd");
+        ASSERT_EQ(shows.size(), c.shown ? 1u : 0u);
+        if (c.shown)
+            EXPECT_EQ(shows[0].args[0], std::to_string(c.placement));
+        EXPECT_EQ(logs().contains("[BaseAdManager]: freq ctrl"), !c.shown);
+    }
+}
+
 TEST_F(AdManagerTest, InstalledDaysCountTheFirstDayAsOne) {
     EXPECT_EQ(AdManager::getInstalledDays(), 0);
     const auto now = static_cast<int>(engine::Clock::shared()->wallSeconds());

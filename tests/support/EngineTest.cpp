@@ -6,6 +6,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/TaskPool.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "framework/core/AppSettings.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace testing_support {
 namespace {
@@ -109,6 +111,27 @@ void EngineTest::verifyCheckFailures() {
 void EngineTest::advance(float seconds, float dt) {
     int frames = static_cast<int>(seconds / dt + 0.5f);
     stepFrames(frames, dt);
+}
+
+engine::Framebuffer EngineTest::shot(const std::string& name) {
+    auto renderer = std::make_unique<engine::SoftwareRenderer>();
+    engine::SoftwareRenderer* drawing = renderer.get();
+    director()->setFrameRenderer(std::move(renderer));
+    step();
+    const std::filesystem::path path = writableDir() / name;
+    EXPECT_TRUE(director()->writeLastFrame(path.string()));
+    if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
+        std::filesystem::create_directories(keep);
+        std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    engine::Framebuffer frame = drawing->getFramebuffer();
+    director()->setFrameRenderer(nullptr);
+    return frame;
+}
+
+engine::Color4B EngineTest::pixelAt(const engine::Framebuffer& frame, const engine::Vec2& world) {
+    return frame.pixelAt(static_cast<int>(world.x), frame.getHeight() - 1 - static_cast<int>(world.y));
 }
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Framebuffer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/LogCapture.h"
@@ -48,6 +49,13 @@ protected:
     void expectCheckFailure(const std::string& text, int times = 1);
     /// Messages ("tag: message") of failed ENGINE_CHECKs during this test so far.
     [[nodiscard]] std::vector<std::string> checkFailures() const;
+
+    /// Draws the next frame with the software renderer and writes it to the writable directory (and to
+    /// TARNESK_SHOTS_DIR when that is set, to look at). Only this frame is drawn, so the steps before it stay
+    /// cheap.
+    engine::Framebuffer shot(const std::string& name);
+    /// The pixel under a world point (the frame's rows run from the top).
+    static engine::Color4B pixelAt(const engine::Framebuffer& frame, const engine::Vec2& world);
 
 private:
     struct ExpectedCheck {

@@ -9,12 +9,47 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <string>
+
 namespace zorvan {
 
 namespace {
 
 // A non-null pointer for empty blobs: SQLite binds a null pointer as NULL rather than as a zero-length blob.
 const unsigned char kNoBytes[1] = {0};
+
+// True when the file's schema holds a view, a trigger or a virtual table, which no helper of this game makes.
+// A view or a trigger runs its own SQL whenever a statement touches its name (a view over a recursive query
+// never ends), a virtual table runs a module's code. Reading the schema table runs none of it. A file that is
+// not a database gives false: its statements fail and are reported, as before.
+bool hasForeignObjects(sqlite3* db) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, sql FROM sqlite_master", -1, &select, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(select);
+        return false;
+    }
+    bool foreign = false;
+    while (!foreign && sqlite3_step(select) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        const std::string typeText = type ? type : "";
+        const std::string sqlText = sql ? sql : "";
+        foreign = (typeText != "table" && typeText != "index") || sqlText.rfind("CREATE VIRTUAL", 0) == 0;
+    }
+    sqlite3_finalize(select);
+    return foreign;
+}
+
+// Moves the file and its journals to path + ".corrupt...", so a fresh file starts without them.
+void moveAside(const std::string& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const std::string from = path + suffix;
+        const std::string to = path + ".corrupt" + suffix;
+        std::remove(to.c_str());
+        std::rename(from.c_str(), to.c_str());
+    }
+}
 
 }  // namespace
 
@@ -26,6 +61,14 @@ void BaseDbHelper::open(const std::string& name, const char* vfsName) {
     const std::string path = engine::FileUtils::shared()->getWritablePath() + name;
     // The flags of plain sqlite3_open, which has no way to name a VFS.
     int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfsName);
+    if (rc == SQLITE_OK && hasForeignObjects(m_db)) {
+        engine::log("[DB] %s is not a database of this game; moved to %s.corrupt", name.c_str(), name.c_str());
+        reportError("open", "foreign schema");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        moveAside(path);
+        rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfsName);
+    }
     if (rc != SQLITE_OK) {
         engine::log("failed to open db");
         reportError("open", std::to_string(rc));

@@ -25,7 +25,9 @@ public:
 
     /// Opens or creates writable path + name, then runs createTables() (stored version 0) or
     /// updateTables(stored) and writes the target version. Call once, right after construction.
-    /// `vfsName` picks a registered SQLite VFS for this connection; null takes the default one.
+    /// `vfsName` picks a registered SQLite VFS for this connection; null takes the default one. A file whose
+    /// schema holds a view, a trigger or a virtual table is no file of this game: it is moved aside to
+    /// name + ".corrupt" (with its journals) and a fresh one is created.
     void open(const std::string& name, const char* vfsName = nullptr);
 
     /// "PRAGMA user_version"; 0 when no row comes.

@@ -58,12 +58,15 @@ TEST_F(RefTest, ContainersRetainOnInsertAndReleaseOnRemoval) {
         a->release();
         b->release();
         EXPECT_EQ(destroyed, 0);
+        EXPECT_EQ(vector.front(), a);
         vector.eraseObject(a);
         EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(vector.front(), b);
         engine::RefVector<Tracked> copy = vector;
         EXPECT_EQ(b->getReferenceCount(), 2u);
     }
     EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(engine::RefVector<Tracked>().front(), nullptr);
 
     auto* c = new Tracked(&destroyed);
     {

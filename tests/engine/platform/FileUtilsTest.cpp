@@ -214,4 +214,17 @@ TEST_F(FileUtilsTest, CommandLineOptionSetsTheWritablePath) {
     EXPECT_EQ(files()->getWritablePath(), second + "/");
 }
 
+TEST_F(FileUtilsTest, ARelativeWritablePathIsTakenFromTheCurrentDirectoryOnce) {
+    // Names built from the writable path are written through it again: a relative one would nest.
+    const fs::path before = fs::current_path();
+    fs::current_path(writableDir());
+    files()->setWritablePath("relative-home");
+    fs::current_path(before);
+    const std::string path = files()->getWritablePath();
+    EXPECT_EQ(fs::path(path), writableDir() / "relative-home" / "");
+    ASSERT_TRUE(files()->writeStringToFile("kept", path + "state"));
+    EXPECT_EQ(files()->getStringFromFile(path + "state"), "kept");
+    EXPECT_TRUE(fs::is_regular_file(writableDir() / "relative-home" / "state"));
+}
+
 }  // namespace

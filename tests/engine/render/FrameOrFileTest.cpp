@@ -2,6 +2,7 @@
 
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
@@ -29,11 +30,17 @@ TEST_F(FrameOrFileTest, AFrameOfTheNameWinsOverTheFileAndAFileServesWithoutOne) 
     for (const Case& c : cases) {
         engine::Sprite* sprite = engine::createSpriteFromFrameOrFile(c.name);
         engine::NineSliceSprite* sliced = engine::createNineSliceFromFrameOrFile(c.name, {1, 1, 2, 2});
+        engine::SpriteBatchNode* batch = engine::createBatchFromFrameOrFile(c.name, 100);
         if (c.size.width == 0) {
             EXPECT_EQ(sprite, nullptr) << c.name;
             EXPECT_EQ(sliced, nullptr) << c.name;
+            EXPECT_EQ(batch, nullptr) << c.name;
             continue;
         }
+        ASSERT_NE(batch, nullptr) << c.name;
+        // A batch draws only sprites of its own texture: the one the sprite of the same name has.
+        EXPECT_EQ(batch->getTexture(), sprite->getTexture()) << c.name;
+        EXPECT_EQ(batch->getCapacity(), 100u);
         ASSERT_NE(sprite, nullptr) << c.name;
         ASSERT_NE(sliced, nullptr) << c.name;
         EXPECT_EQ(sprite->getContentSize(), c.size) << c.name;

@@ -53,27 +53,6 @@ protected:
         drawer->setBoard(&board);
     }
 
-    /// Draws the next frame and writes it; the picture also lands in TARNESK_SHOTS_DIR when it is set.
-    /// Only this frame is drawn, so the steps before it stay cheap.
-    engine::Framebuffer shot(const std::string& name) {
-        auto renderer = std::make_unique<engine::SoftwareRenderer>();
-        engine::SoftwareRenderer* drawing = renderer.get();
-        director()->setFrameRenderer(std::move(renderer));
-        step();
-        const fs::path path = writableDir() / name;
-        EXPECT_TRUE(director()->writeLastFrame(path.string()));
-        if (const char* keep = std::getenv("TARNESK_SHOTS_DIR")) {
-            fs::create_directories(keep);
-            fs::copy_file(path, fs::path(keep) / name, fs::copy_options::overwrite_existing);
-        }
-        engine::Framebuffer frame = drawing->getFramebuffer();
-        director()->setFrameRenderer(nullptr);
-        return frame;
-    }
-    /// The pixel under a world point (the frame's rows run from the top).
-    Color4B at(const engine::Framebuffer& frame, const Vec2& world) {
-        return frame.pixelAt(static_cast<int>(world.x), frame.getHeight() - 1 - static_cast<int>(world.y));
-    }
     static bool isBackdrop(const Color4B& c) { return c.r == kBackdrop.r && c.g == kBackdrop.g && c.b == kBackdrop.b; }
 
     FillData board;
@@ -94,7 +73,7 @@ TEST_F(BoardRenderTest, TheTrayShowsItsPiecesAndTheHolder) {
     advance(0.5f);
     const engine::Framebuffer frame = shot("tray.png");
     for (Shape* piece : drawer->getAllShapes()) {
-        const Color4B c = at(frame, piece->getBlockPositions().front());
+        const Color4B c = pixelAt(frame, piece->getBlockPositions().front());
         EXPECT_FALSE(isBackdrop(c)) << piece->getData().getRaw();
         EXPECT_GT(std::max({c.r, c.g, c.b}), 120) << piece->getData().getRaw();  // a coloured block
     }
@@ -115,9 +94,9 @@ TEST_F(BoardRenderTest, APieceDraggedOverTheBoardLightsTheLineItWouldClear) {
     for (int x = 0; x < 9; ++x) cells[x + 90]->setHighlight(true, piece->getDecor());
     piece->highlightCell({IVec2(0, 0)});
     const engine::Framebuffer frame = shot("drag.png");
-    const Color4B litCell = at(frame, metrics.getCellCenter(IVec2(3, 9)) + Vec2(0, 10));
+    const Color4B litCell = pixelAt(frame, metrics.getCellCenter(IVec2(3, 9)) + Vec2(0, 10));
     EXPECT_GT(static_cast<int>(litCell.r) + litCell.g + litCell.b, 450);  // the highlight picture is light
-    EXPECT_FALSE(isBackdrop(at(frame, target)));
+    EXPECT_FALSE(isBackdrop(pixelAt(frame, target)));
 }
 
 TEST_F(BoardRenderTest, AClearedRowBurstsIntoItsParticles) {
@@ -132,10 +111,10 @@ TEST_F(BoardRenderTest, AClearedRowBurstsIntoItsParticles) {
         particles += dynamic_cast<engine::ParticleSystem*>(child) ? 1 : 0;
     EXPECT_GE(particles, 9);
     const Metrics metrics;
-    EXPECT_FALSE(isBackdrop(at(frame, metrics.getCellCenter(IVec2(2, 9)))));
+    EXPECT_FALSE(isBackdrop(pixelAt(frame, metrics.getCellCenter(IVec2(2, 9)))));
     advance(1.5f);
     const engine::Framebuffer after = shot("cleared.png");
-    const Color4B well = at(after, metrics.getCellCenter(IVec2(2, 9)));
+    const Color4B well = pixelAt(after, metrics.getCellCenter(IVec2(2, 9)));
     EXPECT_EQ(well, Color4B(20, 24, 40, 255));  // the row is empty again
 }
 
@@ -147,9 +126,9 @@ TEST_F(BoardRenderTest, TheReviveOfferShowsItsPiecesAndButtons) {
     ASSERT_NE(dialog, nullptr);
     advance(2.6f);
     const engine::Framebuffer frame = shot("continue.png");
-    const Color4B coin = at(frame, worldCenterOf(button(dialog, "btn_coin")) + Vec2(-100, 0));
+    const Color4B coin = pixelAt(frame, worldCenterOf(button(dialog, "btn_coin")) + Vec2(-100, 0));
     EXPECT_GT(coin.g, coin.r);  // the green coin button
-    const Color4B video = at(frame, worldCenterOf(button(dialog, "btn_ad")) + Vec2(100, 0));
+    const Color4B video = pixelAt(frame, worldCenterOf(button(dialog, "btn_ad")) + Vec2(100, 0));
     EXPECT_GT(video.b, video.r);  // the blue video button
 }
 
@@ -163,7 +142,7 @@ TEST_F(BoardRenderTest, TheComboBannerAndTheNewBestBannerOverTheBoard) {
     scene()->addChild(best, 40);
     advance(0.6f);
     const engine::Framebuffer frame = shot("banners.png");
-    EXPECT_FALSE(isBackdrop(at(frame, Vec2(375, 967))));
+    EXPECT_FALSE(isBackdrop(pixelAt(frame, Vec2(375, 967))));
 }
 
 }  // namespace

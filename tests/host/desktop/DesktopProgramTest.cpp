@@ -1,29 +1,21 @@
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/Image.h"
+#include "tests/host/desktop/DesktopRun.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The program under test; the build names it for this file alone (tests/CMakeLists.txt).
-constexpr const char* kProgram = TARNESK_DESKTOP_PROGRAM;
+using desktop_test::kProgram;
 
 /// A drag across the board, both keys, and a shot between them.
 constexpr const char* kScript =
@@ -38,61 +30,24 @@ constexpr const char* kScript =
 /// Runs the desktop program, or another program found on the PATH, and gives its exit code and standard error.
 class DesktopProgramTest : public testing_support::EngineTest {
 protected:
-    struct Result {
-        int code = -1;
-        std::string errors;
-    };
-    /// nullopt removes the variable.
-    using Environment = std::map<std::string, std::optional<std::string>>;
+    using Result = desktop_test::RunResult;
+    using Environment = desktop_test::Environment;
 
     Result run(const std::vector<std::string>& args, const Environment& changes = {}, const fs::path& cwd = {}) {
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            if (changes.count(text.substr(0, text.find('='))) == 0)
-                env.push_back(text);
-        }
-        for (const auto& [name, value] : changes) {
-            if (value)
-                env.push_back(name + "=" + *value);
-        }
-        std::vector<char*> argv;
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        const fs::path errorsFile = writableDir() / ("stderr-" + std::to_string(m_runs++) + ".txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const std::string workDir = cwd.empty() ? writableDir().string() : cwd.string();
-        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-        pid_t pid = 0;
-        Result result;
-        const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << args[0] << ": " << std::strerror(spawned);
-            return result;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.errors = testing_support::readFileBytes(errorsFile);
-        return result;
+        return desktop_test::runProcess(args, changes, cwd.empty() ? writableDir() : cwd,
+                                        writableDir() / ("stderr-" + std::to_string(m_runs++) + ".txt"));
     }
 
-    /// A headless run in its own folder `name` (its writable directory and where its shots land).
+    /// A headless run in its own folder `name` (its writable directory and where its shots land). Its settings
+    /// empty the server's address, so nothing leaves the process.
     Result runHeadless(const std::string& name, const std::string& script, std::vector<std::string> extra = {}) {
         const fs::path dir = writableDir() / name;
         fs::create_directories(dir);
         testing_support::writeTextFile(dir / "script.txt", script);
+        testing_support::writeTextFile(dir / "settings.json", R"({"base_url": ""})");
         std::vector<std::string> args = {kProgram,    "--headless", "--writable-dir", (dir / "data").string(),
                                          "--touches", "script.txt", "--screenshot",   "last.png",
-                                         "--frames",  "3"};
+                                         "--frames",  "3",          "--settings",     "settings.json"};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args, {}, dir);
     }
@@ -123,6 +78,33 @@ TEST_F(DesktopProgramTest, AScriptedRunWritesItsShotsAndTheSameScriptGivesTheSam
     EXPECT_EQ(picture.getHeight(), 1334);
 }
 
+/// The data directory of the run `name` with a remote configuration that switches the tutorial off.
+void withoutTutorial(const fs::path& runDir) {
+    fs::create_directories(runDir / "data");
+    testing_support::writeTextFile(runDir / "data" / "remote_config.json", R"({"enable_tutorial": 0})");
+}
+
+// A fresh game deals three pieces, their colours shuffled from the device's random source: the run's seed
+// must decide that too, or no picture of a game could be replayed.
+TEST_F(DesktopProgramTest, TheSeedDecidesTheDealSoAReplayDealsTheSamePieces) {
+    // Long enough for the pieces to have come in and settled (the splash first, when there is one).
+    const std::vector<std::string> settled = {"--frames", "480"};
+    std::vector<std::string> otherSeed = settled;
+    otherSeed.insert(otherSeed.end(), {"--seed", "7"});
+    for (const auto& [name, extra] : {std::pair{"first", settled}, {"again", settled}, {"seven", otherSeed}}) {
+        withoutTutorial(writableDir() / name);
+        const Result result = runHeadless(name, "", extra);
+        ASSERT_EQ(result.code, 0) << name << ": " << result.errors;
+    }
+    const std::string dealt = bytesOf("first", "last.png");
+    ASSERT_FALSE(dealt.empty());
+    EXPECT_EQ(dealt, bytesOf("again", "last.png"));
+    EXPECT_NE(dealt, bytesOf("seven", "last.png"));
+    // The saved tray is the deal itself: equal for the same seed, pieces or colours apart for another.
+    EXPECT_EQ(bytesOf("first", "data/state"), bytesOf("again", "data/state"));
+    EXPECT_NE(bytesOf("first", "data/state"), bytesOf("seven", "data/state"));
+}
+
 TEST_F(DesktopProgramTest, TheFrameOptionShapesTheFramebuffer) {
     const Result result = runHeadless("tall", "", {"--frame", "1080x2400", "--frames", "1"});
     ASSERT_EQ(result.code, 0) << result.errors;
@@ -133,16 +115,20 @@ TEST_F(DesktopProgramTest, TheFrameOptionShapesTheFramebuffer) {
     EXPECT_EQ(picture.getHeight(), 2400);
 }
 
-TEST_F(DesktopProgramTest, TheTutorialOptionOpensTheTutorialInsteadOfTheGame) {
-    for (const char* name : {"game", "tutorial"}) {
-        std::vector<std::string> extra = {"--frames", "0"};
-        if (std::string(name) == "tutorial")
-            extra.push_back("--tutorial");
-        const Result result = runHeadless(name, "", extra);
-        ASSERT_EQ(result.code, 0) << result.errors;
-    }
-    ASSERT_FALSE(bytesOf("tutorial", "last.png").empty());
+TEST_F(DesktopProgramTest, TheSplashComesFirstAndThenTheGameOrOnAFirstStartTheTutorial) {
+    withoutTutorial(writableDir() / "splash");
+    withoutTutorial(writableDir() / "game");
+    const Result splash = runHeadless("splash", "", {"--frames", "40"});
+    ASSERT_EQ(splash.code, 0) << splash.errors;
+    const Result game = runHeadless("game", "", {"--frames", "200"});
+    ASSERT_EQ(game.code, 0) << game.errors;
+    const Result tutorial = runHeadless("tutorial", "", {"--frames", "200", "--tutorial"});
+    ASSERT_EQ(tutorial.code, 0) << tutorial.errors;
+    const std::string splashShot = bytesOf("splash", "last.png");
+    ASSERT_FALSE(splashShot.empty());
+    EXPECT_NE(splashShot, bytesOf("game", "last.png"));
     EXPECT_NE(bytesOf("tutorial", "last.png"), bytesOf("game", "last.png"));
+    EXPECT_NE(bytesOf("tutorial", "last.png"), splashShot);
 }
 
 TEST_F(DesktopProgramTest, ABrokenScriptOrOptionStopsBeforeTheFirstFrameWithExitTwo) {
@@ -175,17 +161,25 @@ TEST_F(DesktopProgramTest, ABrokenScriptOrOptionStopsBeforeTheFirstFrameWithExit
 TEST_F(DesktopProgramTest, TheWritableDirOptionPutsTheGameFilesThereAndNowhereElse) {
     const fs::path elsewhere = writableDir() / "from-the-environment";
     const fs::path chosen = writableDir() / "chosen";
-    const Result result = run({kProgram, "--headless", "--frames", "1", "--writable-dir", chosen.string()},
-                              {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
+    // Past the splash: the game's store writes "state" when the game scene opens.
+    const fs::path settings = writableDir() / "settings.json";
+    testing_support::writeTextFile(settings, R"({"base_url": ""})");
+    const std::vector<std::string> common = {kProgram, "--headless", "--frames",
+                                             "240",    "--settings", settings.string()};
+    std::vector<std::string> chosenArgs = common;
+    chosenArgs.insert(chosenArgs.end(), {"--writable-dir", chosen.string()});
+    const Result result = run(chosenArgs, {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
     ASSERT_EQ(result.code, 0) << result.errors;
+    // The settings and the saved game.
     EXPECT_TRUE(fs::exists(chosen / "prefs.db"));
+    EXPECT_TRUE(fs::exists(chosen / "state"));
     EXPECT_FALSE(fs::exists(elsewhere));
 
     // Without the option, the environment's directory.
-    const Result fallback =
-        run({kProgram, "--headless", "--frames", "1"}, {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
+    const Result fallback = run(common, {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
     ASSERT_EQ(fallback.code, 0) << fallback.errors;
     EXPECT_TRUE(fs::exists(elsewhere / "prefs.db"));
+    EXPECT_TRUE(fs::exists(elsewhere / "state"));
 }
 
 TEST_F(DesktopProgramTest, WithoutADisplayTheProgramRunsHeadless) {
@@ -229,6 +223,36 @@ TEST_F(DesktopProgramTest, TheWindowedProgramUnderXvfbDrawsWhatTheHeadlessRunDra
     ASSERT_FALSE(windowed.empty());
     EXPECT_EQ(windowed, bytesOf("headless", "last.png"));
     EXPECT_EQ(bytesOf("window", "mid.png"), bytesOf("headless", "mid.png"));
+}
+
+// A player's way out: the back key on the game, "Yes" to going home, the back key on the home scene once its
+// content has faded in, "Yes" to leaving. The program ends there with status 0, before the script's last
+// line, and what the game stored is on disk.
+TEST_F(DesktopProgramTest, YesToExitGameOnTheHomeSceneEndsTheProgramWithStatusZero) {
+    // Both questions put "Yes" at the same place: the dialog's centre moved by (-130, -90).
+    constexpr const char* kWayOut =
+        "2 key back\n"
+        "2.5 down 245 577\n"
+        "2.5 up 245 577\n"
+        "3.7 key back\n"
+        "4.2 down 245 577\n"
+        "4.2 up 245 577\n"
+        "4.3 shot at-the-end.png\n"
+        "30 shot never.png\n";
+    withoutTutorial(writableDir() / "exit");
+    const Result result = runHeadless("exit", kWayOut);
+    ASSERT_EQ(result.code, 0) << result.errors;
+    EXPECT_NE(result.errors.find("onFirebaseEvent Exit_game_show"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("onFirebaseEvent Exit_game_confirm"), std::string::npos) << result.errors;
+    EXPECT_FALSE(fs::exists(writableDir() / "exit" / "at-the-end.png")) << "the program went on after the yes";
+    EXPECT_FALSE(fs::exists(writableDir() / "exit" / "never.png"));
+    EXPECT_TRUE(fs::exists(writableDir() / "exit" / "last.png"));
+
+    // The end hooks flushed the preferences: the first use is over.
+    engine::FileUtils::shared()->setWritablePath((writableDir() / "exit" / "data").string());
+    engine::KeyValueStore::resetForTest();
+    EXPECT_FALSE(engine::KeyValueStore::shared()->getBool("first", true));
+    EXPECT_EQ(engine::KeyValueStore::shared()->getInt("active_day", 0), 1);
 }
 
 }  // namespace

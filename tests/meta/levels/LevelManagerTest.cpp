@@ -3,7 +3,9 @@
 #include "engine/platform/FileUtils.h"
 #include "framework/platform/storage/Settings.h"
 #include "game/classic/StateManager.h"
+#include "meta/DailyTaskManager.h"
 #include "meta/LevelUpAnimation.h"
+#include "meta/Task.h"
 #include "online/RateUsDialog.h"
 #include "tests/meta/EconomyTest.h"
 #include "tests/support/RenderFixtures.h"
@@ -149,7 +151,8 @@ TEST_F(LevelManagerTest, TheLevelUpEventsCountEveryLevelUpEver) {
 }
 
 TEST_F(LevelManagerTest, AfterTheDialogTheRatePromptOrAnInterstitialIsOffered) {
-    useDesktopJavaSide();  // "level_rate_show" 3, "level_inter_control" 2
+    useDesktopJavaSide();                      // "level_rate_show" 3, "level_inter_control" 2
+    Settings::set(Settings::kFinishCount, 3);  // past "first_interstitial", so the interval rule lets them through
     struct Step {
         const char* name;
         int prompts;
@@ -219,6 +222,32 @@ TEST_F(LevelManagerTest, WithoutADialogTheLevelUpsStillCountAndTheChainEnds) {
         EXPECT_EQ(countEvent("level_up_clear"), 3);
         EXPECT_FALSE(levels()->isShowingLevelUp());
         EXPECT_EQ(logs().count("showAd 2"), 0u) << "no interstitial without the dialog";
+
+        // Two billion points at once: the rest of the chain in one step, every level-up still counted.
+        std::vector<int> levelTasksBefore;
+        for (const Task* task : DailyTaskManager::shared()->getTasks()) {
+            if (task->getData().type == TaskData::kTypeLevelUp)
+                levelTasksBefore.push_back(task->getProgress());
+        }
+        ASSERT_FALSE(levelTasksBefore.empty());
+        levels()->addExp(2000000000);
+        EXPECT_EQ(levels()->getLevel(), 333344);
+        EXPECT_EQ(levels()->getExp(), 1180);
+        EXPECT_EQ(Settings::getInt(Settings::kLevelUpCount, 0), 3 + 333340);
+        EXPECT_EQ(countEvent("level_up_clear"), 3 + 2) << "the check's first level-up, then the level reached";
+        EXPECT_EQ(lastEventParams("level_up_clear").value("clear", 0), 333344);
+        int numbered = 0;
+        for (const std::string& name : events()) numbered += name.starts_with("level_up_clear_");
+        EXPECT_EQ(numbered, 20 + 8) << "the 1st to the 20th and every 50th to the 400th";
+        EXPECT_EQ(countEvent("level_up_clear_400"), 1);
+        std::vector<int> levelTasksAfter;
+        for (const Task* task : DailyTaskManager::shared()->getTasks()) {
+            if (task->getData().type == TaskData::kTypeLevelUp)
+                levelTasksAfter.push_back(task->getProgress() - 333340);
+        }
+        EXPECT_EQ(levelTasksAfter, levelTasksBefore) << "the level tasks count every level";
+        EXPECT_FALSE(levels()->isShowingLevelUp());
+        EXPECT_EQ(parkedRuns, 1);
     }
 }
 

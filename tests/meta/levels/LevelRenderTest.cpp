@@ -1,6 +1,7 @@
 // The level screens drawn by the software renderer on the stand-in art, checked where a player would look:
 // what the node state says is shown must also reach the screen. Set TARNESK_SHOTS_DIR to keep the pictures
 // there.
+#include "framework/platform/storage/Settings.h"
 #include "game/board/Metrics.h"
 #include "game/classic/GameScene.h"
 #include "meta/LevelManager.h"
@@ -19,6 +20,8 @@ class LevelRenderTest : public economy_testing::EconomyTest {
 protected:
     /// A classic scene on a plain backdrop, so that what the level screens draw stands out.
     GameScene* openClassicScene() {
+        // The first launch's day: no login gift over the board.
+        Settings::set(Settings::kFirstLaunchTime, static_cast<int>(kStartWallTime));
         auto* game = zorvan::create<GameScene>();
         addBackdrop(game);
         director()->replaceScene(game);

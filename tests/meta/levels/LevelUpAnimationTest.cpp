@@ -147,8 +147,9 @@ TEST_F(LevelUpAnimationTest, TheExitSweepsALightOverTheClassicBoardFromTheCentre
     startClock();
     kept->dismiss();
     engine::SpriteBatchNode* batch = nullptr;
+    // The newest batch: the scene's own first-game wave may still be on it.
     for (engine::Node* child : game->getChildren())
-        batch = batch ? batch : dynamic_cast<engine::SpriteBatchNode*>(child);
+        batch = dynamic_cast<engine::SpriteBatchNode*>(child) ? static_cast<engine::SpriteBatchNode*>(child) : batch;
     ASSERT_NE(batch, nullptr);
     engine::RefPtr<engine::SpriteBatchNode> keptBatch(batch);
     EXPECT_EQ(batch->getCapacity(), 100u);

@@ -238,4 +238,31 @@ TEST_F(BaseDbHelperTest, NonDatabaseFileIsReportedWithoutCrashing) {
     EXPECT_FALSE(db->execSql("INSERT INTO scores(day) VALUES(?)", 1));
 }
 
+TEST_F(BaseDbHelperTest, AFileWithAViewOrTriggerIsMovedAsideAndAFreshOneCreated) {
+    // Each would run its own SQL on the helper's statements; the view's recursion never ends.
+    const std::vector<std::vector<std::string>> foreign = {
+        {"CREATE VIEW scores AS WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c) "
+         "SELECT n AS day, n AS score, '' AS name, x'' AS data FROM c"},
+        {"CREATE TABLE scores(day INTEGER PRIMARY KEY, score INTEGER, name TEXT, data BLOB)",
+         "CREATE TRIGGER t AFTER INSERT ON scores BEGIN DELETE FROM scores; END"},
+    };
+    for (const auto& schema : foreign) {
+        SCOPED_TRACE(schema.front());
+        std::filesystem::remove(writableDir() / "game.db.corrupt");
+        {
+            auto db = openDb();
+            ASSERT_TRUE(db->execSql("DROP TABLE scores"));
+            for (const std::string& statement : schema) ASSERT_TRUE(db->execSql(statement)) << statement;
+        }
+        logs().clear();
+        auto db = openDb();
+        EXPECT_TRUE(logs().contains("[DB] game.db is not a database of this game; moved to game.db.corrupt"));
+        EXPECT_TRUE(std::filesystem::exists(writableDir() / "game.db.corrupt"));
+        EXPECT_EQ(db->creates, 1);
+        EXPECT_TRUE(db->execSql("INSERT INTO scores(day, score) VALUES(?, ?)", 1, 100));
+        EXPECT_EQ(db->queryInt("SELECT score FROM scores WHERE day=?", 1), 100);
+        std::filesystem::remove(writableDir() / "game.db");
+    }
+}
+
 }  // namespace

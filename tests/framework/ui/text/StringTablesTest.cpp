@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 using testing_support::EngineTest;
@@ -21,8 +25,23 @@ TEST_F(StringTablesTest, ShippedTablesCoverTheOfferedLanguagesAndTheCodesKeys) {
         std::string file = zorvan::getLanguageResFile(lang);
         std::string text = engine::FileUtils::shared()->getStringFromFile(file);
         ASSERT_FALSE(text.empty()) << file;
-        nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+        // A key written twice reads as its last text only, so a later entry silently replaces an earlier one.
+        std::vector<std::set<std::string>> openObjects;
+        std::vector<std::string> repeated;
+        const nlohmann::json::parser_callback_t noteKeys = [&](int, nlohmann::json::parse_event_t event,
+                                                               nlohmann::json& parsed) {
+            if (event == nlohmann::json::parse_event_t::object_start)
+                openObjects.emplace_back();
+            else if (event == nlohmann::json::parse_event_t::object_end)
+                openObjects.pop_back();
+            else if (event == nlohmann::json::parse_event_t::key &&
+                     !openObjects.back().insert(parsed.get<std::string>()).second)
+                repeated.push_back(parsed.get<std::string>());
+            return true;
+        };
+        nlohmann::json table = nlohmann::json::parse(text, noteKeys, false);
         ASSERT_TRUE(table.is_object()) << file;
+        EXPECT_EQ(repeated, std::vector<std::string>()) << file;
         for (const auto& [key, value] : table.items()) EXPECT_TRUE(value.is_string()) << file << " " << key;
     }
 
@@ -78,7 +97,29 @@ TEST_F(StringTablesTest, ShippedTablesCoverTheOfferedLanguagesAndTheCodesKeys) {
                           "LEVEL_HELP_TOAST",
                           "BONUS",
                           "+",
-                          "x"};
+                          "x",
+                          "Back Home?",
+                          "SKIP",
+                          "Resume",
+                          "Replay",
+                          "Home",
+                          "Yes",
+                          "Cancel",
+                          "HOW TO PLAY",
+                          "HOW_TO_PLAY_TIP",
+                          "DAILY_TASK_LOGIN",
+                          "DAILY_TASK_GET_SCORE",
+                          "DAILY_TASK_LEVEL_UP",
+                          "DAILY_TASK_USE_ROTATE",
+                          "DAILY_TASK_ATT_TRACK",
+                          "DAILY_TASK_SIGN_IN",
+                          "DAILY_TASK_FOLLOW_US",
+                          "DAILY TASKS",
+                          "CLAIM",
+                          "GO",
+                          "LUCKY SPIN",
+                          "PRIZE WHEEL",
+                          "SPIN"};
     for (const char* key : keys) EXPECT_TRUE(english.contains(key)) << key;
 }
 
