@@ -25,8 +25,7 @@ void fillDeviceRect(const Target& target, float left, float top, float right, fl
             const float coverage = rowShare * ((x == x0 || x == x1) ? share(x, left, right) : 1.0f);
             if (coverage >= 0.999f) {
                 // The inner run of a row: whole pixels, one after the other.
-                int end = x;
-                while (end + 1 < x1 && rowShare >= 0.999f) ++end;
+                const int end = rowShare >= 0.999f ? std::max(x, x1 - 1) : x;
                 if (plain) {
                     if ((color >> 24) == 255)
                         std::fill(row + x, row + end + 1, color);

@@ -50,12 +50,17 @@ inline void blendOver(Pixel& d, Pixel s) {
     }
     if (s == 0)
         return;
+    // Each channel is min(255, source + div255(destination * (255 - a))), worked on two channels at once:
+    // every step of a channel stays below 65536, so it never reaches its neighbour's sixteen bits.
     const std::uint32_t inv = 255 - a;
-    const std::uint32_t r = std::min(255u, (s & 0xff) + div255((d & 0xff) * inv));
-    const std::uint32_t g = std::min(255u, ((s >> 8) & 0xff) + div255(((d >> 8) & 0xff) * inv));
-    const std::uint32_t b = std::min(255u, ((s >> 16) & 0xff) + div255(((d >> 16) & 0xff) * inv));
-    const std::uint32_t al = std::min(255u, a + div255((d >> 24) * inv));
-    d = r | g << 8 | b << 16 | al << 24;
+    auto pair = [inv](std::uint32_t dst, std::uint32_t src) {
+        std::uint32_t v = (dst & 0x00ff00ffu) * inv + 0x00800080u;
+        v = ((v + ((v >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        v += src & 0x00ff00ffu;                 // at most 510 a channel
+        v |= ((v >> 8) & 0x00010001u) * 0xffu;  // 256 and above: 255
+        return v & 0x00ff00ffu;
+    };
+    d = pair(d, s) | pair(d >> 8, s >> 8) << 8;
 }
 
 /// Where commands draw: the colour pixels, limited by the clip mask when there is one; or, while a
@@ -93,11 +98,29 @@ struct FlatShader {
     Pixel operator()(float, float) const { return color; }
 };
 
+/// Pixels x0..x1 of row y written with full coverage in one colour, as Target::write would one by one.
+inline void fillRun(const Target& target, int y, int x0, int x1, Pixel color) {
+    if (target.stencil || target.allowed) {
+        if (color != 0 || target.stencil)
+            for (int x = x0; x <= x1; ++x) target.write(x, y, color, 1.0f);
+        return;
+    }
+    Pixel* row = target.pixels + static_cast<std::size_t>(y) * target.width;
+    if ((color >> 24) == 255)
+        std::fill(row + x0, row + x1 + 1, color);
+    else if (color != 0)
+        for (int x = x0; x <= x1; ++x) blendOver(row[x], color);
+}
+
 /// Fills a rectangle of node space under a node-to-device transform with analytic edge coverage.
-/// `shader(s, t)` gives the premultiplied colour at s (0 left to 1 right) and t (0 top to 1 bottom).
+/// `shader(s, t)` gives the premultiplied colour at s (0 left to 1 right) and t (0 top to 1 bottom). A shader
+/// with `row(t)`, giving a shader of s alone, has it called once per row where t is the same along the row.
 template <class Shader>
 void fillQuad(const Target& target, const AffineTransform& nodeToDevice, const Rect& rect, Shader&& shader) {
     constexpr bool kFlat = std::is_same_v<std::decay_t<Shader>, FlatShader>;
+    constexpr bool kRows = requires {
+        shader.row(0.0f);
+    };
     if (!(rect.size.width > 0.0f) || !(rect.size.height > 0.0f))
         return;
     const float det = nodeToDevice.a * nodeToDevice.d - nodeToDevice.b * nodeToDevice.c;
@@ -129,6 +152,7 @@ void fillQuad(const Target& target, const AffineTransform& nodeToDevice, const R
     const float gs = std::hypot(sA, sB);  // change of s per pixel
     const float gt = std::hypot(tA, tB);
     const float padS = 0.5f * gs, padT = 0.5f * gt;
+    [[maybe_unused]] const bool sameTAlongRows = tA == 0.0f;
 
     // The columns of a row where a linear function v0 + dv * x stays within (lo, hi).
     auto span = [](float v0, float dv, float lo, float hi, float& from, float& to) {
@@ -164,30 +188,43 @@ void fillQuad(const Target& target, const AffineTransform& nodeToDevice, const R
                 innerTo = static_cast<int>(std::floor(inTo)) - 1;
             }
         }
-        for (int x = xa; x <= xb; ++x) {
-            if constexpr (kFlat) {
-                if (x >= innerFrom && x <= innerTo) {
-                    if (shader.color != 0 || target.stencil)
-                        target.write(x, y, shader.color, 1.0f);
-                    continue;
+        auto pixels = [&](auto&& shade) {
+            for (int x = xa; x <= xb; ++x) {
+                if constexpr (kFlat) {
+                    if (x >= innerFrom && x <= innerTo) {
+                        const int end = std::min(innerTo, xb);
+                        fillRun(target, y, x, end, shader.color);
+                        x = end;
+                        continue;
+                    }
                 }
+                const float s = sRow + sA * static_cast<float>(x);
+                const float t = tRow + tA * static_cast<float>(x);
+                float coverage = 1.0f;
+                if (s < padS || s > 1.0f - padS)
+                    coverage *= std::clamp(s / gs + 0.5f, 0.0f, 1.0f) * std::clamp((1.0f - s) / gs + 0.5f, 0.0f, 1.0f);
+                if (t < padT || t > 1.0f - padT)
+                    coverage *= std::clamp(t / gt + 0.5f, 0.0f, 1.0f) * std::clamp((1.0f - t) / gt + 0.5f, 0.0f, 1.0f);
+                if (coverage <= 0.0f)
+                    continue;
+                const Pixel color = shade(std::clamp(s, 0.0f, 1.0f), std::clamp(t, 0.0f, 1.0f));
+                if (color == 0 && !target.stencil)
+                    continue;
+                const Pixel covered = coverage >= 1.0f
+                                          ? color
+                                          : scaled(color, static_cast<std::uint32_t>(std::lround(coverage * 256.0f)));
+                target.write(x, y, covered, coverage);
             }
-            const float s = sRow + sA * static_cast<float>(x);
-            const float t = tRow + tA * static_cast<float>(x);
-            float coverage = 1.0f;
-            if (s < padS || s > 1.0f - padS)
-                coverage *= std::clamp(s / gs + 0.5f, 0.0f, 1.0f) * std::clamp((1.0f - s) / gs + 0.5f, 0.0f, 1.0f);
-            if (t < padT || t > 1.0f - padT)
-                coverage *= std::clamp(t / gt + 0.5f, 0.0f, 1.0f) * std::clamp((1.0f - t) / gt + 0.5f, 0.0f, 1.0f);
-            if (coverage <= 0.0f)
+        };
+        if constexpr (kRows) {
+            // t does not change along the row (tA is zero), so the shader's work for t is done once.
+            if (sameTAlongRows) {
+                const auto rowShader = shader.row(std::clamp(tRow, 0.0f, 1.0f));
+                pixels([&](float s, float) { return rowShader(s); });
                 continue;
-            const Pixel color = shader(std::clamp(s, 0.0f, 1.0f), std::clamp(t, 0.0f, 1.0f));
-            if (color == 0 && !target.stencil)
-                continue;
-            const Pixel covered =
-                coverage >= 1.0f ? color : scaled(color, static_cast<std::uint32_t>(std::lround(coverage * 256.0f)));
-            target.write(x, y, covered, coverage);
+            }
         }
+        pixels(shader);
     }
 }
 
@@ -211,21 +248,36 @@ struct TextureSampler {
     int textureWidth = 0;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;  // texel centres that may be read
 
-    [[nodiscard]] Pixel sample(float u, float v) const {
-        const float x = std::clamp(u - 0.5f, minX, maxX);
+    /// One row of samples: everything that depends on v alone, worked out once for a row of pixels
+    /// that share it (an upright quad's row).
+    struct Row {
+        const Pixel* row0 = nullptr;
+        const Pixel* row1 = nullptr;
+        std::uint32_t fy = 0;
+        float minX = 0, maxX = 0;
+
+        [[nodiscard]] Pixel sample(float u) const {
+            const float x = std::clamp(u - 0.5f, minX, maxX);
+            const int ix = static_cast<int>(x);
+            const auto fx = static_cast<std::uint32_t>((x - static_cast<float>(ix)) * 256.0f);
+            const int ix1 = static_cast<float>(ix) < maxX ? ix + 1 : ix;
+            const Pixel top = lerp(row0[ix], row0[ix1], fx);
+            if (fy == 0)
+                return top;
+            return lerp(top, lerp(row1[ix], row1[ix1], fx), fy);
+        }
+    };
+
+    [[nodiscard]] Row row(float v) const {
         const float y = std::clamp(v - 0.5f, minY, maxY);
-        const int ix = static_cast<int>(x);
         const int iy = static_cast<int>(y);
-        const auto fx = static_cast<std::uint32_t>((x - static_cast<float>(ix)) * 256.0f);
-        const auto fy = static_cast<std::uint32_t>((y - static_cast<float>(iy)) * 256.0f);
-        const int ix1 = static_cast<float>(ix) < maxX ? ix + 1 : ix;
         const int iy1 = static_cast<float>(iy) < maxY ? iy + 1 : iy;
-        const Pixel* row0 = texels + static_cast<std::size_t>(iy) * textureWidth;
-        const Pixel* row1 = texels + static_cast<std::size_t>(iy1) * textureWidth;
-        const Pixel top = lerp(row0[ix], row0[ix1], fx);
-        const Pixel bottom = lerp(row1[ix], row1[ix1], fx);
-        return lerp(top, bottom, fy);
+        return Row{texels + static_cast<std::size_t>(iy) * textureWidth,
+                   texels + static_cast<std::size_t>(iy1) * textureWidth,
+                   static_cast<std::uint32_t>((y - static_cast<float>(iy)) * 256.0f), minX, maxX};
     }
+
+    [[nodiscard]] Pixel sample(float u, float v) const { return row(v).sample(u); }
 
     [[nodiscard]] static Pixel lerp(Pixel a, Pixel b, std::uint32_t f) {
         if (f == 0 || a == b)

@@ -300,6 +300,35 @@ std::optional<raster::Pixel> uniformTexel(const raster::TextureSampler& sampler,
     return first;
 }
 
+/// An unturned texture rectangle's samples, with the work for a row of pixels that share t done once.
+struct UnturnedTextureShader {
+    const raster::TextureSampler& sampler;
+    float x, y, w, h;
+    bool flippedX, flippedY;
+    raster::Pixel tint;
+
+    struct Row {
+        raster::TextureSampler::Row samples;
+        float x, w;
+        bool flippedX;
+        raster::Pixel tint;
+
+        raster::Pixel operator()(float s) const {
+            if (flippedX)
+                s = 1.0f - s;
+            const raster::Pixel texel = samples.sample(x + s * w);
+            return tint == 0xffffffffu ? texel : raster::modulated(texel, tint);
+        }
+    };
+
+    [[nodiscard]] Row row(float t) const {
+        if (flippedY)
+            t = 1.0f - t;
+        return Row{sampler.row(y + t * h), x, w, flippedX, tint};
+    }
+    raster::Pixel operator()(float s, float t) const { return row(t)(s); }
+};
+
 }  // namespace
 
 void SoftwareRenderer::drawTexture(const raster::Target& target, const AffineTransform& nodeToDevice, const Rect& rect,
@@ -337,16 +366,19 @@ void SoftwareRenderer::drawTexture(const raster::Target& target, const AffineTra
         raster::fillQuad(target, nodeToDevice, rect, raster::FlatShader{color});
         return;
     }
-    raster::fillQuad(target, nodeToDevice, rect, [&](float s, float t) {
-        if (flippedX)
-            s = 1.0f - s;
-        if (flippedY)
-            t = 1.0f - t;
-        // Turned frames hold the picture a quarter turn clockwise: its left edge runs along the top.
-        const raster::Pixel texel =
-            rotated ? sampler.sample(x + (1.0f - t) * h, y + s * w) : sampler.sample(x + s * w, y + t * h);
-        return plain ? texel : raster::modulated(texel, tint);
-    });
+    if (rotated) {
+        raster::fillQuad(target, nodeToDevice, rect, [&](float s, float t) {
+            if (flippedX)
+                s = 1.0f - s;
+            if (flippedY)
+                t = 1.0f - t;
+            // Turned frames hold the picture a quarter turn clockwise: its left edge runs along the top.
+            const raster::Pixel texel = sampler.sample(x + (1.0f - t) * h, y + s * w);
+            return plain ? texel : raster::modulated(texel, tint);
+        });
+        return;
+    }
+    raster::fillQuad(target, nodeToDevice, rect, UnturnedTextureShader{sampler, x, y, w, h, flippedX, flippedY, tint});
 }
 
 void SoftwareRenderer::drawQuad(const DrawCommand& command, const raster::Target& target) {
