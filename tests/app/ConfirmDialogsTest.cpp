@@ -68,7 +68,7 @@ TEST_F(ConfirmDialogsTest, TheYesNoQuestionReportsItsAnswerOnceAndTheBackKeyClos
             case Act::YesTwice:
                 tap(dialog.get(), "btn_yes");
                 advance(0.1f);
-                tapCentreOf(zorvan::findChildById<zorvan::FlatButton>(dialog.get(), "btn_yes"));
+                tap(zorvan::findChildById<zorvan::FlatButton>(dialog.get(), "btn_yes"));
                 break;
         }
         advance(1.0f);

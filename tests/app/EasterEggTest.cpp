@@ -44,7 +44,7 @@ protected:
     void closeDialogs() {
         for (engine::Node* child : director()->getRunningScene()->getChildren())
             if (auto* dialog = dynamic_cast<EasterEggDialog*>(child))
-                tapCentreOf(zorvan::findChildById<zorvan::FlatButton>(dialog, "btn_back"));
+                tap(zorvan::findChildById<zorvan::FlatButton>(dialog, "btn_back"));
         advance(1.0f);
     }
     std::size_t shownEvents() const {

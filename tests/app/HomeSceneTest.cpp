@@ -132,7 +132,7 @@ TEST_F(HomeSceneTest, WithTheTasksSwitchedOffTheTaskButtonIsHiddenAndCannotBeTap
     zorvan::FlatButton* tasks = button(home, "btn_task");
     ASSERT_NE(tasks, nullptr);
     EXPECT_FALSE(tasks->isVisible());
-    tapCentreOf(tasks);
+    tap(tasks);
     advance(0.5f);
     EXPECT_EQ(dialogsOf<DailyTaskDialog>(), 0);
     EXPECT_TRUE(events().empty());

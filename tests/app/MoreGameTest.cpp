@@ -66,7 +66,7 @@ TEST_F(MoreGameTest, EachButtonOpensItsProductAndTheSheetIsHeldOnlyWhileTheDialo
             // Buttons below the list's fold are scrolled to before they are tapped.
             list->jumpToDestination({0.0f, -button->getPositionY() + list->getContentSize().height / 2});
             step();
-            tapCentreOf(button);
+            tap(button);
             advance(0.6f);
             EXPECT_EQ(openedLinks(), std::vector<std::string>{getMoreGameProductUrl(
                                          static_cast<kMoreGameProductType>(kind), "sparvel_setting")});

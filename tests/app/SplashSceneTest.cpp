@@ -190,7 +190,7 @@ TEST_F(SplashSceneTest, TheLinksSitUnderTheContentAndTheirLineFollowsTheFont) {
             EXPECT_FLOAT_EQ(points[1].x, label->getContentSize().width);
             EXPECT_FLOAT_EQ(line->getLineWidth(), 2.0f);
             java.clear();
-            tapCentreOf(button);
+            tap(button);
             EXPECT_EQ(openedLinks(), std::vector<std::string>{zorvan::AppSettings::shared()->getString(link.setting)});
         }
         advance(2.0f);
@@ -355,12 +355,12 @@ TEST_F(SplashSignInTest, TheUpdateTheSplashFetchedIsShownOnceOverTheFirstClassic
 
     advance(0.5f);
     engine::Node* content = prompt->getContent();
-    tapCentreOf(content->getChildByTag(0));  // "Update"
+    tap(content->getChildByTag(0));  // "Update"
     advance(0.5f);
     EXPECT_EQ(openedLinks(), std::vector<std::string>{"market://details?id=" + fenwa::getPackage()});
     EXPECT_EQ(prompt->getParent(), game) << "the market opens over the prompt, which stays";
     advance(0.6f);
-    tapCentreOf(content->getChildByTag(1));  // "Not now"
+    tap(content->getChildByTag(1));  // "Not now"
     advance(1.0f);
     EXPECT_EQ(Settings::getInt(Settings::kSkipUpdate, -1), 12);
     EXPECT_EQ(prompt->getParent(), nullptr);

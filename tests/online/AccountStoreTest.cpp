@@ -182,4 +182,40 @@ TEST_F(AccountStoreServerTest, TheCloudSaveGoesOutForABoundAccountOnly) {
     EXPECT_EQ(body["data"]["record"], StateManager::shared()->getSavedDataByJson());
 }
 
+// The cloud copy merged into the local best scores, for each shape of body a server may send.
+TEST_F(AccountStoreServerTest, TheCloudCopyMergesItsBestScoreAndABadBodyIsLogged) {
+    struct Row {
+        const char* body;
+        int best;  // the all-time best after the merge, over a local 500
+        bool logged;
+    };
+    const Row rows[] = {
+        {R"({"data": {"allBest": 4200, "record": {}}})", 4200, false},
+        {R"({"data": {"allBest": 300, "record": {}}})", 500, false},           // a lower cloud best keeps the local one
+        {R"({"data": {"allBest": 1e300, "record": {}}})", 2147483647, false},  // held at the records' limit
+        {R"({"data": {"allBest": -1e300, "record": {}}})", 500, false},
+        {R"({"data": {"allBest": 4200}})", 4200, true},  // no records
+        {R"({"data": []})", 500, true},
+        {"not json", 500, true},
+    };
+    writeAccountFile({{"id", 5}, {"token", "bound-token"}, {"name", "Ann"}, {"type", 1}});
+    AccountStore::shared()->loadData();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.body);
+        StateManager::resetForTest();
+        StateManager::shared()->setBestOfAllTime(500);
+        server.on("GET", "/api/accountData", testing_support::LoopbackServer::Reply::with(200, row.body));
+        const std::size_t badBefore = logs().count("bad rsp from server");
+        std::vector<bool> answers;
+        AccountStore::shared()->syncDataFromServer([&answers](bool ok) { answers.push_back(ok); });
+        for (int i = 0; i < 3000 && answers.empty(); ++i) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(answers, std::vector<bool>{true}) << "the request's success is passed on";
+        EXPECT_EQ(StateManager::shared()->getBestOfAllTime(), row.best);
+        EXPECT_EQ(logs().count("bad rsp from server") > badBefore, row.logged);
+    }
+}
+
 }  // namespace
