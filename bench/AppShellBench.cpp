@@ -46,7 +46,9 @@ namespace {
 
 using namespace engine;
 
-/// A running scene and the pictures the menu's layout names (sizes only), made for each benchmark.
+/// A running scene, the game's files where the program finds them (the labels' fonts among them: a missing
+/// font would send every label through the fallback lookups), and the pictures the menu's layout names
+/// (sizes only), made for each benchmark.
 class Stage {
 public:
     Stage() {
@@ -56,6 +58,7 @@ public:
         m_dir = std::filesystem::temp_directory_path() / "tarnesk-app-shell-bench";
         std::filesystem::create_directories(m_dir);
         FileUtils::shared()->setWritablePath(m_dir.string());
+        host::useDesktopGameFiles();
         Director* director = Director::shared();
         director->setHeadlessVisibleSize({750, 1334});
         m_scene = Scene::create();

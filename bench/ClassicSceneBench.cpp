@@ -1,11 +1,14 @@
 // The classic scene's frame while a piece is dragged over a half-full board (the move with its shadows, the
-// lines it would clear and the landing cells lit), side by side with a frame of the same scene at rest; and
-// building the scene from its init to its first visit, side by side with building its layout alone.
+// lines it would clear and the landing cells lit), side by side with a frame of the same scene at rest: the
+// update and visit alone, and the whole frame drawn by the software renderer into the phone-sized
+// framebuffer; and building the scene from its init to its first visit, side by side with building its
+// layout alone.
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TaskPool.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "framework/ui/layout/NodeMaker.h"
@@ -22,6 +25,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -108,6 +112,33 @@ void BM_StepAtRest(benchmark::State& state) {
     engine::Director::resetForTest();
 }
 BENCHMARK(BM_StepAtRest)->Unit(benchmark::kMicrosecond);
+
+/// The whole frame: update, visit, and the software renderer drawing the 750 x 1334 frame.
+void BM_DrawnFrameWhileDragging(benchmark::State& state) {
+    DragStage stage = dragStage(true);
+    engine::Director::shared()->setFrameRenderer(std::make_unique<engine::SoftwareRenderer>());
+    engine::EventDispatcher* events = engine::Director::shared()->getEventDispatcher();
+    int next = 0;
+    for (auto _ : state) {
+        events->injectTouchMoved(1, stage.points[next]);
+        next = 1 - next;
+        engine::Director::shared()->step(kFrame);
+    }
+    benchmark::DoNotOptimize(stage.game->getSelectedShape());
+    engine::TaskPool::shutdownIfRunning();
+    engine::Director::resetForTest();
+}
+BENCHMARK(BM_DrawnFrameWhileDragging)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawnFrameAtRest(benchmark::State& state) {
+    DragStage stage = dragStage(false);
+    engine::Director::shared()->setFrameRenderer(std::make_unique<engine::SoftwareRenderer>());
+    for (auto _ : state) engine::Director::shared()->step(kFrame);
+    benchmark::DoNotOptimize(stage.game);
+    engine::TaskPool::shutdownIfRunning();
+    engine::Director::resetForTest();
+}
+BENCHMARK(BM_DrawnFrameAtRest)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildSceneToFirstVisit(benchmark::State& state) {
     freshEngine();

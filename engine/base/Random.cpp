@@ -1,6 +1,7 @@
 #include "engine/base/Random.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -112,6 +113,13 @@ DeviceRandomSource setDeviceRandomSource(DeviceRandomSource source) {
 std::uint32_t deviceSeed() {
     std::lock_guard lock(deviceMutex());
     return deviceSource()();
+}
+
+DeviceRandomSource seededDeviceRandomSource(std::uint32_t seed) {
+    // The second word keeps this sequence apart from the shared engine seeded with the same number.
+    std::seed_seq words{seed, 0x64657669u};
+    auto generator = std::make_shared<std::mt19937>(words);
+    return [generator] { return static_cast<std::uint32_t>((*generator)()); };
 }
 
 ProcessShuffleEngine* ProcessShuffleEngine::shared() {

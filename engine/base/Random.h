@@ -43,6 +43,9 @@ using DeviceRandomSource = std::function<std::uint32_t()>;
 DeviceRandomSource setDeviceRandomSource(DeviceRandomSource source);
 /// One 32-bit value from the device random source.
 std::uint32_t deviceSeed();
+/// A device random source for runs that must repeat: its values follow from `seed` alone, from a generator
+/// of its own, so they neither disturb the shared engine's sequence nor repeat it.
+DeviceRandomSource seededDeviceRandomSource(std::uint32_t seed);
 
 /// Fisher-Yates in the forward form: for i from 0, j uniform in [0, n-1-i], swap items i and i+j.
 template <class T>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace engine::raster {
@@ -85,10 +86,18 @@ struct Target {
     }
 };
 
+/// A shader of one premultiplied colour. fillQuad writes the pixels well inside the quad's edges without working
+/// out their (s, t): the same pixels, for the large flat areas (backdrops, the middles of nine-slices).
+struct FlatShader {
+    Pixel color = 0;
+    Pixel operator()(float, float) const { return color; }
+};
+
 /// Fills a rectangle of node space under a node-to-device transform with analytic edge coverage.
 /// `shader(s, t)` gives the premultiplied colour at s (0 left to 1 right) and t (0 top to 1 bottom).
 template <class Shader>
 void fillQuad(const Target& target, const AffineTransform& nodeToDevice, const Rect& rect, Shader&& shader) {
+    constexpr bool kFlat = std::is_same_v<std::decay_t<Shader>, FlatShader>;
     if (!(rect.size.width > 0.0f) || !(rect.size.height > 0.0f))
         return;
     const float det = nodeToDevice.a * nodeToDevice.d - nodeToDevice.b * nodeToDevice.c;
@@ -145,7 +154,24 @@ void fillQuad(const Target& target, const AffineTransform& nodeToDevice, const R
             continue;
         const int xa = std::max(x0, static_cast<int>(std::floor(from)));
         const int xb = std::min(x1, static_cast<int>(std::ceil(to)));
+        // The columns a whole pixel inside both pairs of edges have full coverage.
+        int innerFrom = xb + 1;
+        int innerTo = xb;
+        if constexpr (kFlat) {
+            float inFrom = static_cast<float>(x0), inTo = static_cast<float>(x1);
+            if (span(sRow, sA, padS, 1.0f - padS, inFrom, inTo) && span(tRow, tA, padT, 1.0f - padT, inFrom, inTo)) {
+                innerFrom = static_cast<int>(std::ceil(inFrom)) + 1;
+                innerTo = static_cast<int>(std::floor(inTo)) - 1;
+            }
+        }
         for (int x = xa; x <= xb; ++x) {
+            if constexpr (kFlat) {
+                if (x >= innerFrom && x <= innerTo) {
+                    if (shader.color != 0 || target.stencil)
+                        target.write(x, y, shader.color, 1.0f);
+                    continue;
+                }
+            }
             const float s = sRow + sA * static_cast<float>(x);
             const float t = tRow + tA * static_cast<float>(x);
             float coverage = 1.0f;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <type_traits>
 
 namespace engine {
@@ -277,6 +278,30 @@ const std::vector<raster::Pixel>* SoftwareRenderer::texelsOf(const Texture2D* te
     return &entry.texels;
 }
 
+namespace {
+
+/// The one colour of every texel the sampler can read, when they are all alike; only small areas are looked at.
+std::optional<raster::Pixel> uniformTexel(const raster::TextureSampler& sampler, int textureHeight) {
+    constexpr int kMostTexels = 1024;
+    const int x0 = static_cast<int>(std::floor(sampler.minX));
+    const int x1 = std::min(sampler.textureWidth - 1, static_cast<int>(std::ceil(sampler.maxX)));
+    const int y0 = static_cast<int>(std::floor(sampler.minY));
+    const int y1 = std::min(textureHeight - 1, static_cast<int>(std::ceil(sampler.maxY)));
+    if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 || (x1 - x0 + 1) * (y1 - y0 + 1) > kMostTexels)
+        return std::nullopt;
+    const raster::Pixel first = sampler.texels[static_cast<std::size_t>(y0) * sampler.textureWidth + x0];
+    for (int y = y0; y <= y1; ++y) {
+        const raster::Pixel* row = sampler.texels + static_cast<std::size_t>(y) * sampler.textureWidth;
+        for (int x = x0; x <= x1; ++x) {
+            if (row[x] != first)
+                return std::nullopt;
+        }
+    }
+    return first;
+}
+
+}  // namespace
+
 void SoftwareRenderer::drawTexture(const raster::Target& target, const AffineTransform& nodeToDevice, const Rect& rect,
                                    const Texture2D* texture, const Rect& textureRect, bool rotated, bool flippedX,
                                    bool flippedY, raster::Pixel tint) {
@@ -305,6 +330,13 @@ void SoftwareRenderer::drawTexture(const raster::Target& target, const AffineTra
     if (!rotated &&
         blitIfAligned(target, nodeToDevice, rect, *texels, textureWidth, textureRect, flippedX, flippedY, tint))
         return;
+    // A stretched area of one colour (the middle of a nine-slice, a flat backdrop): every bilinear sample
+    // would give that colour, so it is filled without sampling.
+    if (const std::optional<raster::Pixel> flat = uniformTexel(sampler, textureHeight)) {
+        const raster::Pixel color = plain ? *flat : raster::modulated(*flat, tint);
+        raster::fillQuad(target, nodeToDevice, rect, raster::FlatShader{color});
+        return;
+    }
     raster::fillQuad(target, nodeToDevice, rect, [&](float s, float t) {
         if (flippedX)
             s = 1.0f - s;
@@ -354,7 +386,7 @@ void SoftwareRenderer::drawQuad(const DrawCommand& command, const raster::Target
             raster::fillDeviceRect(target, topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, tint);
             return;
         }
-        raster::fillQuad(target, nodeToDevice, command.rect, [&](float, float) { return tint; });
+        raster::fillQuad(target, nodeToDevice, command.rect, raster::FlatShader{tint});
         return;
     }
     drawTexture(target, nodeToDevice, command.rect, command.texture, command.textureRect, command.rotatedTexture,

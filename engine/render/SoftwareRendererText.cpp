@@ -120,7 +120,7 @@ void SoftwareRenderer::drawText(const DrawCommand& command, const raster::Target
                     const Color4F u(run.underlineColor);
                     const raster::Pixel color =
                         raster::premultiplied(Color4F(u.r * node.r, u.g * node.g, u.b * node.b, u.a * node.a));
-                    raster::fillQuad(target, nodeToDevice, bar, [&](float, float) { return color; });
+                    raster::fillQuad(target, nodeToDevice, bar, raster::FlatShader{color});
                 }
             }
         }

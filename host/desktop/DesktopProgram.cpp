@@ -14,6 +14,7 @@
 #include "host/SettingsFile.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/DesktopWindow.h"
+#include "host/desktop/HeadlessAudioBackend.h"
 #include "host/desktop/ScriptPlayer.h"
 #include "host/desktop/SdlMixerAudioBackend.h"
 #include "host/desktop/TouchScript.h"
@@ -72,6 +73,29 @@ std::optional<TouchScript> readScript(const std::string& path, std::string& erro
     return script;
 }
 
+/// Draws only the frames a headless run may keep: the first, those its shots save, the last, and those the
+/// script's input follows (a touch can end the program, whose picture is then the frame before it). Nothing in
+/// the game reads a drawn frame back, so every frame looks the same whether the ones before it were drawn or
+/// not (the windowed run, which draws them all, gives the same pictures), and a long script costs the game's
+/// steps rather than its pixels.
+class KeptFramesRenderer : public engine::FrameRenderer {
+public:
+    explicit KeptFramesRenderer(std::unique_ptr<engine::SoftwareRenderer> renderer) : m_renderer(std::move(renderer)) {}
+
+    void drawNext(bool draw) { m_draw = draw; }
+    void renderFrame(const std::vector<engine::DrawCommand>& commands, const engine::FrameViewport& viewport) override {
+        if (m_draw)
+            m_renderer->renderFrame(commands, viewport);
+    }
+    [[nodiscard]] bool writeLastFrame(const std::string& path) const override {
+        return m_renderer->writeLastFrame(path);
+    }
+
+private:
+    std::unique_ptr<engine::SoftwareRenderer> m_renderer;
+    bool m_draw = true;
+};
+
 /// Everything the frame loop needs between frames.
 struct Session {
     DesktopOptions options;
@@ -80,6 +104,7 @@ struct Session {
     engine::SoftwareRenderer* renderer = nullptr;  // borrowed from the director
     engine::Application* application = nullptr;    // borrowed
     bool stepped = false;
+    KeptFramesRenderer* keptFrames = nullptr;  // borrowed from the director; null in a window
 };
 
 int runFrames(Session& session) {
@@ -97,6 +122,13 @@ int runFrames(Session& session) {
             session.window->pumpEvents(session.application);
         if (director->isEndRequested())
             break;
+        if (session.keptFrames) {
+            const double time = static_cast<double>(frame) / 60.0;
+            const bool finished = scriptDoneFrame.has_value() || session.player.isFinishedBy(time);
+            const bool last = finished && frame >= scriptDoneFrame.value_or(frame) +
+                                                       static_cast<std::uint64_t>(session.options.frames);
+            session.keptFrames->drawNext(frame == 0 || last || session.player.hasEventDue(time));
+        }
         director->step(dt);
         if (session.window)
             session.window->present(session.renderer->getFramebuffer());
@@ -175,10 +207,14 @@ int runDesktopProgram(int argc, const char* const* argv) {
     // Headless runs and scripted runs are replays: the stepped clock, UTC and a fixed seed, as the tests
     // run, so one script gives one picture, in a window or not.
     session.stepped = !window || script;
+    // The device's random source too (the pieces' colours are shuffled from it): the run's seed decides it.
+    std::optional<engine::DeviceRandomSource> deviceSource;
     if (session.stepped) {
         engine::Clock::shared()->setStepped(kSteppedStart);
         engine::Clock::shared()->setTimeZone("UTC");
-        engine::Random::shared()->seed(options.seed.value_or(kSteppedSeed));
+        const std::uint32_t seed = options.seed.value_or(kSteppedSeed);
+        engine::Random::shared()->seed(seed);
+        deviceSource = engine::setDeviceRandomSource(engine::seededDeviceRandomSource(seed));
     } else {
         engine::Random::shared()->seed(options.seed ? *options.seed : engine::deviceSeed());
     }
@@ -186,15 +222,23 @@ int runDesktopProgram(int argc, const char* const* argv) {
     engine::FileUtils::shared()->applyCommandLine(argc, argv);
     useDesktopGameFiles();
 
-    if (window) {
-        if (auto mixer = SdlMixerAudioBackend::open({Sounds::kClassicTrack, Sounds::kFallingBlockTrack}))
-            engine::AudioEngine::setBackend(std::move(mixer));
-    }
+    std::unique_ptr<engine::AudioBackend> sound;
+    if (window)
+        sound = SdlMixerAudioBackend::open({Sounds::kClassicTrack, Sounds::kFallingBlockTrack});
+    if (!sound)
+        sound = std::make_unique<HeadlessAudioBackend>();
+    engine::AudioEngine::setBackend(std::move(sound));
 
     engine::Director* director = engine::Director::shared();
     auto renderer = std::make_unique<engine::SoftwareRenderer>();
     session.renderer = renderer.get();
-    director->setFrameRenderer(std::move(renderer));
+    if (window) {
+        director->setFrameRenderer(std::move(renderer));
+    } else {
+        auto kept = std::make_unique<KeptFramesRenderer>(std::move(renderer));
+        session.keptFrames = kept.get();
+        director->setFrameRenderer(std::move(kept));
+    }
     // A window has its own frame; a headless run makes none (the launch makes the phone-sized view) unless
     // another frame was asked for.
     if (window || !(options.frame == engine::Size(750.0f, 1334.0f)))
@@ -213,6 +257,9 @@ int runDesktopProgram(int argc, const char* const* argv) {
         engine::Application* application = engine::Application::getInstance();
         session.application = application;
         const bool launched = application && application->launch();
+        // The game's launch silences the missing-file notice, as a phone's does; the desktop keeps it, so that
+        // a run's log names any file the game asks for and lacks.
+        engine::FileUtils::shared()->setPopupNotify(true);
         if (!launched || (!director->hasPendingSceneChange() && !director->getRunningScene())) {
             std::fprintf(stderr, "%s: the game could not start\n", kProgram);
             code = 1;
@@ -233,6 +280,8 @@ int runDesktopProgram(int argc, const char* const* argv) {
         engine::HttpClient::shutdownIfRunning();
     }
     engine::AudioEngine::setBackend(nullptr);
+    if (deviceSource)
+        engine::setDeviceRandomSource(std::move(*deviceSource));
     window.reset();
     SDL_Quit();
     return code;

@@ -49,4 +49,14 @@ bool ScriptPlayer::deliverDue(double time, std::string& error) {
     return true;
 }
 
+bool ScriptPlayer::hasEventDue(double time) const {
+    const auto& events = m_script.events();
+    return m_next < events.size() && events[m_next].time <= time + kTimeTolerance;
+}
+
+bool ScriptPlayer::isFinishedBy(double time) const {
+    const auto& events = m_script.events();
+    return events.empty() || events.back().time <= time + kTimeTolerance;
+}
+
 }  // namespace host

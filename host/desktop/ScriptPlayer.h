@@ -20,6 +20,10 @@ public:
     [[nodiscard]] bool deliverDue(double time, std::string& error);
     /// True once every event was delivered (at once for an empty script).
     [[nodiscard]] bool isFinished() const { return m_next >= m_script.events().size(); }
+    /// Whether deliverDue(time) would deliver anything (a shot, a touch, a key); asked before that frame is drawn.
+    [[nodiscard]] bool hasEventDue(double time) const;
+    /// Whether the script is finished once deliverDue(time) has run.
+    [[nodiscard]] bool isFinishedBy(double time) const;
 
 private:
     TouchScript m_script;

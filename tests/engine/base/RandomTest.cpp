@@ -91,4 +91,19 @@ TEST_F(RandomTest, DeviceSourceCanBeReplaced) {
     engine::setDeviceRandomSource(previous);
 }
 
+TEST_F(RandomTest, ASeededDeviceSourceRepeatsForItsSeedAloneAndKeepsApartFromTheSharedEngine) {
+    auto draw = [](std::uint32_t seed) {
+        engine::DeviceRandomSource source = engine::seededDeviceRandomSource(seed);
+        std::vector<std::uint32_t> values;
+        for (int i = 0; i < 8; ++i) values.push_back(source());
+        return values;
+    };
+    const std::vector<std::uint32_t> first = draw(5489u);
+    EXPECT_EQ(first, draw(5489u));
+    EXPECT_NE(first, draw(5490u));
+    // Not the shared engine's own sequence for that seed: deals would otherwise follow the shapes drawn.
+    std::mt19937 shared(5489u);
+    EXPECT_NE(first.front(), shared());
+}
+
 }  // namespace

@@ -1,31 +1,21 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Image.h"
+#include "tests/host/desktop/DesktopRun.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The program under test; the build names it for this file alone (tests/CMakeLists.txt).
-constexpr const char* kProgram = TARNESK_DESKTOP_PROGRAM;
+using desktop_test::kProgram;
 
 /// A drag across the board, both keys, and a shot between them.
 constexpr const char* kScript =
@@ -40,51 +30,12 @@ constexpr const char* kScript =
 /// Runs the desktop program, or another program found on the PATH, and gives its exit code and standard error.
 class DesktopProgramTest : public testing_support::EngineTest {
 protected:
-    struct Result {
-        int code = -1;
-        std::string errors;
-    };
-    /// nullopt removes the variable.
-    using Environment = std::map<std::string, std::optional<std::string>>;
+    using Result = desktop_test::RunResult;
+    using Environment = desktop_test::Environment;
 
     Result run(const std::vector<std::string>& args, const Environment& changes = {}, const fs::path& cwd = {}) {
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            if (changes.count(text.substr(0, text.find('='))) == 0)
-                env.push_back(text);
-        }
-        for (const auto& [name, value] : changes) {
-            if (value)
-                env.push_back(name + "=" + *value);
-        }
-        std::vector<char*> argv;
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
-        const fs::path errorsFile = writableDir() / ("stderr-" + std::to_string(m_runs++) + ".txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const std::string workDir = cwd.empty() ? writableDir().string() : cwd.string();
-        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-        pid_t pid = 0;
-        Result result;
-        const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << args[0] << ": " << std::strerror(spawned);
-            return result;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        result.errors = testing_support::readFileBytes(errorsFile);
-        return result;
+        return desktop_test::runProcess(args, changes, cwd.empty() ? writableDir() : cwd,
+                                        writableDir() / ("stderr-" + std::to_string(m_runs++) + ".txt"));
     }
 
     /// A headless run in its own folder `name` (its writable directory and where its shots land). Its settings
@@ -127,6 +78,33 @@ TEST_F(DesktopProgramTest, AScriptedRunWritesItsShotsAndTheSameScriptGivesTheSam
     EXPECT_EQ(picture.getHeight(), 1334);
 }
 
+/// The data directory of the run `name` with a remote configuration that switches the tutorial off.
+void withoutTutorial(const fs::path& runDir) {
+    fs::create_directories(runDir / "data");
+    testing_support::writeTextFile(runDir / "data" / "remote_config.json", R"({"enable_tutorial": 0})");
+}
+
+// A fresh game deals three pieces, their colours shuffled from the device's random source: the run's seed
+// must decide that too, or no picture of a game could be replayed.
+TEST_F(DesktopProgramTest, TheSeedDecidesTheDealSoAReplayDealsTheSamePieces) {
+    // Long enough for the pieces to have come in and settled (the splash first, when there is one).
+    const std::vector<std::string> settled = {"--frames", "480"};
+    std::vector<std::string> otherSeed = settled;
+    otherSeed.insert(otherSeed.end(), {"--seed", "7"});
+    for (const auto& [name, extra] : {std::pair{"first", settled}, {"again", settled}, {"seven", otherSeed}}) {
+        withoutTutorial(writableDir() / name);
+        const Result result = runHeadless(name, "", extra);
+        ASSERT_EQ(result.code, 0) << name << ": " << result.errors;
+    }
+    const std::string dealt = bytesOf("first", "last.png");
+    ASSERT_FALSE(dealt.empty());
+    EXPECT_EQ(dealt, bytesOf("again", "last.png"));
+    EXPECT_NE(dealt, bytesOf("seven", "last.png"));
+    // The saved tray is the deal itself: equal for the same seed, pieces or colours apart for another.
+    EXPECT_EQ(bytesOf("first", "data/state"), bytesOf("again", "data/state"));
+    EXPECT_NE(bytesOf("first", "data/state"), bytesOf("seven", "data/state"));
+}
+
 TEST_F(DesktopProgramTest, TheFrameOptionShapesTheFramebuffer) {
     const Result result = runHeadless("tall", "", {"--frame", "1080x2400", "--frames", "1"});
     ASSERT_EQ(result.code, 0) << result.errors;
@@ -135,12 +113,6 @@ TEST_F(DesktopProgramTest, TheFrameOptionShapesTheFramebuffer) {
     ASSERT_TRUE(picture.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
     EXPECT_EQ(picture.getWidth(), 1080);
     EXPECT_EQ(picture.getHeight(), 2400);
-}
-
-/// The data directory of the run `name` with a remote configuration that switches the tutorial off.
-void withoutTutorial(const fs::path& runDir) {
-    fs::create_directories(runDir / "data");
-    testing_support::writeTextFile(runDir / "data" / "remote_config.json", R"({"enable_tutorial": 0})");
 }
 
 TEST_F(DesktopProgramTest, TheSplashComesFirstAndThenTheGameOrOnAFirstStartTheTutorial) {
@@ -189,17 +161,25 @@ TEST_F(DesktopProgramTest, ABrokenScriptOrOptionStopsBeforeTheFirstFrameWithExit
 TEST_F(DesktopProgramTest, TheWritableDirOptionPutsTheGameFilesThereAndNowhereElse) {
     const fs::path elsewhere = writableDir() / "from-the-environment";
     const fs::path chosen = writableDir() / "chosen";
-    const Result result = run({kProgram, "--headless", "--frames", "1", "--writable-dir", chosen.string()},
-                              {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
+    // Past the splash: the game's store writes "state" when the game scene opens.
+    const fs::path settings = writableDir() / "settings.json";
+    testing_support::writeTextFile(settings, R"({"base_url": ""})");
+    const std::vector<std::string> common = {kProgram, "--headless", "--frames",
+                                             "240",    "--settings", settings.string()};
+    std::vector<std::string> chosenArgs = common;
+    chosenArgs.insert(chosenArgs.end(), {"--writable-dir", chosen.string()});
+    const Result result = run(chosenArgs, {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
     ASSERT_EQ(result.code, 0) << result.errors;
+    // The settings and the saved game.
     EXPECT_TRUE(fs::exists(chosen / "prefs.db"));
+    EXPECT_TRUE(fs::exists(chosen / "state"));
     EXPECT_FALSE(fs::exists(elsewhere));
 
     // Without the option, the environment's directory.
-    const Result fallback =
-        run({kProgram, "--headless", "--frames", "1"}, {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
+    const Result fallback = run(common, {{"TARNESK_WRITABLE_DIR", elsewhere.string()}});
     ASSERT_EQ(fallback.code, 0) << fallback.errors;
     EXPECT_TRUE(fs::exists(elsewhere / "prefs.db"));
+    EXPECT_TRUE(fs::exists(elsewhere / "state"));
 }
 
 TEST_F(DesktopProgramTest, WithoutADisplayTheProgramRunsHeadless) {

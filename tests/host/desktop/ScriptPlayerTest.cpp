@@ -123,6 +123,32 @@ TEST_F(ScriptPlayerTest, AShotThatCannotBeWrittenStopsThePlayWithItsLine) {
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
 }
 
+// A headless run draws only the frames it may keep, so it asks before each frame whether an event falls due
+// there and whether the script ends there.
+TEST_F(ScriptPlayerTest, ThePlayerTellsBeforeAFrameWhetherAnEventOrTheEndFallsDueThere) {
+    TouchScript::Error error;
+    auto script = TouchScript::parse(
+        "0.04 down 1 1\n0.1 shot " + (writableDir() / "a.png").string() + "\n0.1 up 1 1\n0.2 key back\n", error);
+    ASSERT_TRUE(script.has_value()) << error.message;
+    ScriptPlayer player(*script);
+    std::vector<int> eventFrames;
+    int endFrame = -1;
+    for (int frame = 0; frame <= 14; ++frame) {
+        const double time = frame / 60.0;
+        if (player.hasEventDue(time))
+            eventFrames.push_back(frame);
+        if (endFrame < 0 && player.isFinishedBy(time))
+            endFrame = frame;
+        step(frame == 0 ? 0.0f : kFrame);
+        std::string message;
+        ASSERT_TRUE(player.deliverDue(time, message)) << message;
+        EXPECT_EQ(player.isFinished(), endFrame >= 0) << frame;
+    }
+    EXPECT_EQ(eventFrames, (std::vector<int>{3, 6, 12}));
+    EXPECT_EQ(endFrame, 12);
+    EXPECT_TRUE(ScriptPlayer(TouchScript()).isFinishedBy(0.0));
+}
+
 TEST_F(ScriptPlayerTest, AnEmptyScriptIsFinishedAtOnce) {
     EXPECT_EQ(play("# nothing\n", 5), 0);
     EXPECT_TRUE(m_log.empty());

@@ -1,6 +1,7 @@
 #include "host/desktop/SdlMixerAudioBackend.h"
 
 #include "framework/platform/services/Sounds.h"
+#include "host/desktop/HeadlessAudioBackend.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/support/StandinArt.h"
@@ -116,6 +117,31 @@ TEST_F(SdlMixerAudioBackendTest, PreloadAnswersAtTheNextStepWhetherTheFileDecode
     const std::vector<std::pair<std::string, bool>> expected = {
         {kClick, true}, {Sounds::kClassicTrack, true}, {"sfx/nowhere.mp3", false}};
     EXPECT_EQ(answers, expected);
+}
+
+}  // namespace
+
+namespace {
+
+class HeadlessAudioBackendTest : public testing_support::EngineTest {};
+
+// Without an audio device the log still names a sound the game lacks, once, as the mixer's does; plays still
+// get fresh ids and are recorded.
+TEST_F(HeadlessAudioBackendTest, AMissingSoundIsNamedOnceAndFoundOnesAreNot) {
+    testing_support::useStandinArt();
+    host::HeadlessAudioBackend backend;
+    const int a = backend.play2d("sfx/nowhere.mp3", false, 1.0f);
+    const int b = backend.play2d("sfx/nowhere.mp3", false, 1.0f);
+    backend.preload("sfx/nowhere.mp3", nullptr);
+    (void)backend.play2d(kClick, false, 1.0f);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(backend.playedPaths().size(), 3u);
+    int named = 0;
+    for (const auto& line : logs().lines()) {
+        named += line.find("missing sound file \"sfx/nowhere.mp3\"") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(line.find(kClick), std::string::npos) << line;
+    }
+    EXPECT_EQ(named, 1);
 }
 
 }  // namespace
