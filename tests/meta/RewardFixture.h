@@ -4,8 +4,10 @@
 #include "engine/base/Singleton.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Label.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "framework/platform/bridge/Fenwa.h"
 #include "framework/platform/storage/Settings.h"
+#include "framework/ui/text/Localization.h"
 #include "framework/ui/util/NodeUtils.h"
 #include "host/java/DesktopFenwa.h"
 #include "host/java/DesktopJavaSide.h"
@@ -14,10 +16,12 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/JavaSideRecorder.h"
 #include "tests/support/RenderFixtures.h"
+#include "tests/support/StandinArt.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +37,16 @@ protected:
         host::DesktopJavaSide::shared()->install();
         java.handle(fenwa::kBridgeClass, "onFirebaseEvent", "(Ljava/lang/String;)V");
         java.handle(fenwa::kBridgeClass, "onFirebaseEvent", "(Ljava/lang/String;Ljava/lang/String;)V");
+    }
+
+    /// The stand-in art with these sheets loaded and, unless told otherwise, the English strings.
+    static void useArt(std::initializer_list<const char*> sheets = {"res/main.plist", "res/dialog.plist"},
+                       bool strings = true) {
+        testing_support::useStandinArt();
+        for (const char* sheet : sheets)
+            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
+        if (strings)
+            zorvan::loadStrings();
     }
 
     static host::DesktopRemoteConfig& remote() { return host::DesktopFenwa::shared()->remoteConfig(); }

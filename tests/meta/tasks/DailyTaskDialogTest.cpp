@@ -27,10 +27,7 @@ class DailyTaskDialogTest : public reward_test::RewardFixture {
 protected:
     void SetUp() override {
         RewardFixture::SetUp();
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
-        zorvan::loadStrings();
+        useArt();
     }
 
     DailyTaskDialog* openList() {

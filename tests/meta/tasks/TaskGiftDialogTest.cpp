@@ -27,9 +27,7 @@ class TaskGiftDialogTest : public reward_test::RewardFixture {
 protected:
     void SetUp() override {
         RewardFixture::SetUp();
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
+        useArt({"res/main.plist", "res/dialog.plist"}, false);
         testing_support::writeSkeleton(writableDir() / "spine/task/gift_box",
                                        {{"box_open", kBoxOpen}, {"light_loop", 1.0f}});
         zorvan::loadStrings();

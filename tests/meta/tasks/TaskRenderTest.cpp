@@ -20,10 +20,7 @@ class TaskRenderTest : public reward_test::RewardFixture {
 protected:
     void SetUp() override {
         RewardFixture::SetUp();
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
-        zorvan::loadStrings();
+        useArt();
         scene()->addChild(engine::LayerColor::create(kBackdrop), -100);
     }
     static int brightness(const engine::Color4B& c) { return c.r + c.g + c.b; }

@@ -16,9 +16,7 @@ class RewardCollectDialogTest : public reward_test::RewardFixture {
 protected:
     void SetUp() override {
         RewardFixture::SetUp();
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
+        useArt({"res/main.plist", "res/dialog.plist"}, false);
     }
     RewardCollectDialog* open(VirtualItemType type, int count) {
         auto* dialog = zorvan::show<RewardCollectDialog>(RewardItem{type, count, 0});

@@ -26,9 +26,7 @@ class WheelTest : public reward_test::RewardFixture {
 protected:
     void SetUp() override {
         RewardFixture::SetUp();
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/spin.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
+        useArt({"res/main.plist", "res/spin.plist", "res/dialog.plist"}, false);
     }
 
     template <class T = TurntableDialog>

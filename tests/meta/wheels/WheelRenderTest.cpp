@@ -18,10 +18,7 @@ class WheelRenderTest : public reward_test::RewardFixture {
 protected:
     void SetUp() override {
         RewardFixture::SetUp();
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/spin.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
-        zorvan::loadStrings();
+        useArt({"res/main.plist", "res/spin.plist", "res/dialog.plist"});
         scene()->addChild(engine::LayerColor::create(kBackdrop), -100);
     }
     static bool isDimBackdrop(const engine::Color4B& c) { return c.r < 40 && c.g < 40 && c.b < 60; }
