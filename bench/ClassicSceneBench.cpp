@@ -89,8 +89,12 @@ DragStage dragStage(bool lift) {
     return stage;
 }
 
-void BM_StepWhileDragging(benchmark::State& state) {
+/// Frames with a piece dragged back and forth between two spots that each complete rows; `drawn` adds the
+/// software renderer drawing the 750 x 1334 frame to the update and visit.
+void runDragging(benchmark::State& state, bool drawn) {
     DragStage stage = dragStage(true);
+    if (drawn)
+        engine::Director::shared()->setFrameRenderer(std::make_unique<engine::SoftwareRenderer>());
     engine::EventDispatcher* events = engine::Director::shared()->getEventDispatcher();
     int next = 0;
     for (auto _ : state) {
@@ -102,41 +106,35 @@ void BM_StepWhileDragging(benchmark::State& state) {
     engine::TaskPool::shutdownIfRunning();
     engine::Director::resetForTest();
 }
-BENCHMARK(BM_StepWhileDragging)->Unit(benchmark::kMicrosecond);
 
-void BM_StepAtRest(benchmark::State& state) {
+void runAtRest(benchmark::State& state, bool drawn) {
     DragStage stage = dragStage(false);
+    if (drawn)
+        engine::Director::shared()->setFrameRenderer(std::make_unique<engine::SoftwareRenderer>());
     for (auto _ : state) engine::Director::shared()->step(kFrame);
     benchmark::DoNotOptimize(stage.game);
     engine::TaskPool::shutdownIfRunning();
     engine::Director::resetForTest();
+}
+
+void BM_StepWhileDragging(benchmark::State& state) {
+    runDragging(state, false);
+}
+BENCHMARK(BM_StepWhileDragging)->Unit(benchmark::kMicrosecond);
+
+void BM_StepAtRest(benchmark::State& state) {
+    runAtRest(state, false);
 }
 BENCHMARK(BM_StepAtRest)->Unit(benchmark::kMicrosecond);
 
 /// The whole frame: update, visit, and the software renderer drawing the 750 x 1334 frame.
 void BM_DrawnFrameWhileDragging(benchmark::State& state) {
-    DragStage stage = dragStage(true);
-    engine::Director::shared()->setFrameRenderer(std::make_unique<engine::SoftwareRenderer>());
-    engine::EventDispatcher* events = engine::Director::shared()->getEventDispatcher();
-    int next = 0;
-    for (auto _ : state) {
-        events->injectTouchMoved(1, stage.points[next]);
-        next = 1 - next;
-        engine::Director::shared()->step(kFrame);
-    }
-    benchmark::DoNotOptimize(stage.game->getSelectedShape());
-    engine::TaskPool::shutdownIfRunning();
-    engine::Director::resetForTest();
+    runDragging(state, true);
 }
 BENCHMARK(BM_DrawnFrameWhileDragging)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawnFrameAtRest(benchmark::State& state) {
-    DragStage stage = dragStage(false);
-    engine::Director::shared()->setFrameRenderer(std::make_unique<engine::SoftwareRenderer>());
-    for (auto _ : state) engine::Director::shared()->step(kFrame);
-    benchmark::DoNotOptimize(stage.game);
-    engine::TaskPool::shutdownIfRunning();
-    engine::Director::resetForTest();
+    runAtRest(state, true);
 }
 BENCHMARK(BM_DrawnFrameAtRest)->Unit(benchmark::kMicrosecond);
 

@@ -70,12 +70,7 @@ protected:
     }
 
     /// The stand-in pictures, sheets and fonts, and the string tables.
-    static void useArt() {
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
-        zorvan::loadStrings();
-    }
+    static void useArt() { testing_support::useStandinArt({"res/main.plist", "res/dialog.plist"}); }
 
     void recordAnalytics() {
         java.handle(kBridge, "onFirebaseEvent", "(Ljava/lang/String;)V");

@@ -42,11 +42,7 @@ protected:
     /// The stand-in art with these sheets loaded and, unless told otherwise, the English strings.
     static void useArt(std::initializer_list<const char*> sheets = {"res/main.plist", "res/dialog.plist"},
                        bool strings = true) {
-        testing_support::useStandinArt();
-        for (const char* sheet : sheets)
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
-        if (strings)
-            zorvan::loadStrings();
+        testing_support::useStandinArt(sheets, strings);
     }
 
     static host::DesktopRemoteConfig& remote() { return host::DesktopFenwa::shared()->remoteConfig(); }
@@ -121,15 +117,6 @@ protected:
         dispatcher()->injectTouchBegan(1, point);
         dispatcher()->injectTouchEnded(1, point);
         step();
-    }
-    /// The first child of the scene of that type, or nullptr.
-    template <class T>
-    T* findOnScene() {
-        for (engine::Node* child : scene()->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child))
-                return found;
-        }
-        return nullptr;
     }
 
     testing_support::JavaSideRecorder java;

@@ -31,6 +31,15 @@ protected:
     engine::Director* director() { return engine::Director::shared(); }
     /// A running scene, entered at the first step of SetUp.
     engine::Scene* scene() { return m_scene; }
+    /// The first child of that scene of type T, or nullptr.
+    template <class T>
+    T* findOnScene() {
+        for (engine::Node* child : scene()->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+        }
+        return nullptr;
+    }
     void step(float dt = kFrame) { director()->step(dt); }
     void stepFrames(int frames, float dt = kFrame) { director()->stepFrames(frames, dt); }
     /// Steps until `seconds` have passed, in frames of dt.

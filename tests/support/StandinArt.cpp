@@ -1,6 +1,10 @@
 #include "tests/support/StandinArt.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "framework/ui/text/Localization.h"
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -21,6 +25,14 @@ std::string standinToolPath() {
 void useStandinArt() {
     engine::FileUtils* files = engine::FileUtils::shared();
     files->setSearchPaths({files->getAssetRoot(), standinArtDir()});
+}
+
+void useStandinArt(std::initializer_list<const char*> sheets, bool strings) {
+    useStandinArt();
+    for (const char* sheet : sheets)
+        ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
+    if (strings)
+        zorvan::loadStrings();
 }
 
 }  // namespace testing_support

@@ -32,10 +32,7 @@ protected:
         host::DesktopJavaSide::shared()->install();
         java.handle(fenwa::kBridgeClass, "onFirebaseEvent", "(Ljava/lang/String;)V");
         java.handle(fenwa::kBridgeClass, "onFirebaseEvent", "(Ljava/lang/String;Ljava/lang/String;)V");
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
-        zorvan::loadStrings();
+        testing_support::useStandinArt({"res/main.plist", "res/dialog.plist"});
     }
 
     static host::DesktopRemoteConfig& remote() { return host::DesktopFenwa::shared()->remoteConfig(); }
@@ -81,15 +78,6 @@ protected:
     template <class T>
     T* find(const std::string& id) {
         return zorvan::findChildById<T>(scene(), id);
-    }
-    /// The first child of the scene of that type, or nullptr.
-    template <class T>
-    T* findOnScene() {
-        for (engine::Node* child : scene()->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child))
-                return found;
-        }
-        return nullptr;
     }
 
     testing_support::JavaSideRecorder java;

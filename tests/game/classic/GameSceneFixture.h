@@ -77,10 +77,7 @@ protected:
         host::DesktopJavaSide::shared()->install();
         java.handle(fenwa::kBridgeClass, "onFirebaseEvent", "(Ljava/lang/String;)V");
         java.handle(fenwa::kBridgeClass, "onFirebaseEvent", "(Ljava/lang/String;Ljava/lang/String;)V");
-        testing_support::useStandinArt();
-        for (const char* sheet : {"res/main.plist", "res/dialog.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::shared()->addSpriteFramesWithFile(sheet)) << sheet;
-        zorvan::loadStrings();
+        testing_support::useStandinArt({"res/main.plist", "res/dialog.plist"});
         // The player's first day, as the usage tracker records it at the first launch: no login gift covers
         // the board unless a test moves the first launch back.
         Settings::set(Settings::kFirstLaunchTime, static_cast<int>(kStartWallTime));
